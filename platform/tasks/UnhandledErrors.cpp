@@ -1,0 +1,49 @@
+#include "platform/tasks/UnhandledErrors.h"
+
+#include "platform/core/Log.h"
+
+#include <mutex>
+#include <utility>
+
+namespace Platform {
+namespace {
+
+struct HandlerHolder {
+    std::mutex mutex;
+    UnhandledErrors::Handler handler;
+};
+
+HandlerHolder& Holder() {
+    static HandlerHolder holder;
+    return holder;
+}
+
+} // namespace
+
+void UnhandledErrors::Report(std::exception_ptr error) noexcept {
+    if (!error)
+        return;
+    try {
+        Log::WriteLine(error);
+        Handler handler;
+        {
+            std::lock_guard lock(Holder().mutex);
+            handler = Holder().handler;
+        }
+        // Called outside the lock so that a handler may report again or replace itself.
+        if (handler)
+            handler(error);
+    } catch (...) {
+        try {
+            Log::WriteLine(std::current_exception());
+        } catch (...) {
+        }
+    }
+}
+
+UnhandledErrors::Handler UnhandledErrors::SetHandler(Handler handler) {
+    std::lock_guard lock(Holder().mutex);
+    return std::exchange(Holder().handler, std::move(handler));
+}
+
+} // namespace Platform
