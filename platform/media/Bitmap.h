@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Platform::Media {
+
+// Packed 8-bit RGB, rows top to bottom, no padding.
+struct Bitmap {
+    static constexpr int Channels = 3;
+
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Pixels;
+
+    Bitmap() = default;
+    Bitmap(int width, int height)
+        : Width(width), Height(height),
+          Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * Channels)
+    {
+    }
+
+    std::uint8_t* Row(int y) { return Pixels.data() + static_cast<std::size_t>(y) * Width * Channels; }
+    const std::uint8_t* Row(int y) const { return Pixels.data() + static_cast<std::size_t>(y) * Width * Channels; }
+    std::uint8_t* At(int x, int y) { return Row(y) + static_cast<std::size_t>(x) * Channels; }
+    const std::uint8_t* At(int x, int y) const { return Row(y) + static_cast<std::size_t>(x) * Channels; }
+};
+
+} // namespace Platform::Media

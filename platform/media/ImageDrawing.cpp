@@ -1,0 +1,183 @@
+#include "platform/media/ImageDrawing.h"
+
+#include "platform/media/ImageError.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <string>
+
+namespace Platform::Media {
+
+namespace {
+
+constexpr int Tile = 64;
+constexpr int WeightBits = 14;
+constexpr int WeightOne = 1 << WeightBits;
+
+// Each output index of one axis reads Taps consecutive source indices from First, with fixed-point weights
+// that sum to WeightOne. Every index has the same tap count (padded with zero weights), which keeps the
+// inner loops free of branches.
+struct Contributions {
+    int Taps = 0;
+    std::vector<int> First;
+    std::vector<std::int16_t> Weights; // Taps per output index
+};
+
+double Lanczos3(double x)
+{
+    x = std::abs(x);
+    if (x < 1e-9)
+        return 1.0;
+    if (x >= 3.0)
+        return 0.0;
+    const double px = std::numbers::pi * x;
+    return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
+}
+
+Contributions ComputeContributions(int inSize, int outSize)
+{
+    const double ratio = static_cast<double>(inSize) / outSize;
+    const double filterScale = std::max(1.0, ratio);
+    const double support = 3.0 * filterScale;
+
+    Contributions result;
+    result.Taps = std::min(inSize, static_cast<int>(std::ceil(support)) * 2 + 1);
+    result.First.resize(outSize);
+    result.Weights.assign(static_cast<std::size_t>(outSize) * result.Taps, 0);
+
+    std::vector<double> raw(result.Taps);
+    for (int i = 0; i < outSize; ++i) {
+        const double center = (i + 0.5) * ratio;
+        int first = static_cast<int>(std::floor(center - support + 0.5));
+        first = std::clamp(first, 0, inSize - result.Taps);
+        double sum = 0.0;
+        for (int k = 0; k < result.Taps; ++k) {
+            raw[k] = Lanczos3((first + k + 0.5 - center) / filterScale);
+            sum += raw[k];
+        }
+        // Pass 2: fixed-point weights; the rounding error goes to the heaviest tap so the sum is exact
+        // and flat areas keep their exact colour.
+        std::int16_t* weights = &result.Weights[static_cast<std::size_t>(i) * result.Taps];
+        int fixedSum = 0;
+        int heaviest = 0;
+        for (int k = 0; k < result.Taps; ++k) {
+            weights[k] = static_cast<std::int16_t>(std::lround(raw[k] / sum * WeightOne));
+            fixedSum += weights[k];
+            if (weights[k] > weights[heaviest])
+                heaviest = k;
+        }
+        weights[heaviest] = static_cast<std::int16_t>(weights[heaviest] + WeightOne - fixedSum);
+        result.First[i] = first;
+    }
+    return result;
+}
+
+std::uint8_t ClampToByte(int fixedValue)
+{
+    const int value = (fixedValue + WeightOne / 2) >> WeightBits;
+    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+}
+
+Bitmap ResampleRows(const Bitmap& source, int width)
+{
+    const Contributions c = ComputeContributions(source.Width, width);
+    Bitmap result(width, source.Height);
+    for (int y = 0; y < source.Height; ++y) {
+        const std::uint8_t* in = source.Row(y);
+        std::uint8_t* out = result.Row(y);
+        for (int x = 0; x < width; ++x) {
+            const std::int16_t* w = &c.Weights[static_cast<std::size_t>(x) * c.Taps];
+            const std::uint8_t* p = in + static_cast<std::size_t>(c.First[x]) * Bitmap::Channels;
+            int r = 0, g = 0, b = 0;
+            for (int k = 0; k < c.Taps; ++k, p += Bitmap::Channels) {
+                r += w[k] * p[0];
+                g += w[k] * p[1];
+                b += w[k] * p[2];
+            }
+            out[x * 3 + 0] = ClampToByte(r);
+            out[x * 3 + 1] = ClampToByte(g);
+            out[x * 3 + 2] = ClampToByte(b);
+        }
+    }
+    return result;
+}
+
+Bitmap ResampleColumns(const Bitmap& source, int height)
+{
+    const Contributions c = ComputeContributions(source.Height, height);
+    Bitmap result(source.Width, height);
+    const std::size_t rowBytes = static_cast<std::size_t>(source.Width) * Bitmap::Channels;
+    std::vector<int> sums(rowBytes);
+    for (int y = 0; y < height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const std::int16_t* w = &c.Weights[static_cast<std::size_t>(y) * c.Taps];
+        for (int k = 0; k < c.Taps; ++k) {
+            if (w[k] == 0)
+                continue;
+            const int weight = w[k];
+            const std::uint8_t* in = source.Row(c.First[y] + k);
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                sums[i] += weight * in[i];
+        }
+        std::uint8_t* out = result.Row(y);
+        for (std::size_t i = 0; i < rowBytes; ++i)
+            out[i] = ClampToByte(sums[i]);
+    }
+    return result;
+}
+
+} // namespace
+
+Bitmap DrawUpright(const Bitmap& stored, ImageOrientation orientation)
+{
+    const bool swap = SwapsSides(orientation);
+    Bitmap upright(swap ? stored.Height : stored.Width, swap ? stored.Width : stored.Height);
+    if (orientation == ImageOrientation::Up) {
+        upright.Pixels = stored.Pixels;
+        return upright;
+    }
+
+    // The move is affine in (x, y), so the destination index of every stored pixel is a base plus one step
+    // per column and one per row; tiles keep the turned orientations from striding through memory.
+    auto linear = [&](PixelPosition p) {
+        return static_cast<std::ptrdiff_t>(p.Y) * upright.Width + p.X;
+    };
+    const std::ptrdiff_t base = linear(UprightPosition(orientation, 0, 0, stored.Width, stored.Height));
+    const std::ptrdiff_t stepX = linear(UprightPosition(orientation, 1, 0, stored.Width, stored.Height)) - base;
+    const std::ptrdiff_t stepY = linear(UprightPosition(orientation, 0, 1, stored.Width, stored.Height)) - base;
+
+    for (int ty = 0; ty < stored.Height; ty += Tile) {
+        const int yEnd = std::min(stored.Height, ty + Tile);
+        for (int tx = 0; tx < stored.Width; tx += Tile) {
+            const int xEnd = std::min(stored.Width, tx + Tile);
+            for (int y = ty; y < yEnd; ++y) {
+                const std::uint8_t* in = stored.At(tx, y);
+                std::ptrdiff_t target = base + stepY * y + stepX * tx;
+                for (int x = tx; x < xEnd; ++x, in += Bitmap::Channels, target += stepX)
+                    std::memcpy(upright.Pixels.data() + target * Bitmap::Channels, in, Bitmap::Channels);
+            }
+        }
+    }
+    return upright;
+}
+
+Bitmap Resample(Bitmap source, int width, int height)
+{
+    if (width <= 0 || height <= 0 || source.Width <= 0 || source.Height <= 0)
+        throw ImageError("cannot resample " + std::to_string(source.Width) + "x" + std::to_string(source.Height)
+                         + " to " + std::to_string(width) + "x" + std::to_string(height));
+    if (width == source.Width && height == source.Height)
+        return source;
+    if (width == source.Width)
+        return ResampleColumns(source, height);
+    if (height == source.Height)
+        return ResampleRows(source, width);
+    // The source goes as soon as its rows are done: only two bitmaps are ever held at once.
+    Bitmap rows = ResampleRows(source, width);
+    source = Bitmap();
+    return ResampleColumns(rows, height);
+}
+
+} // namespace Platform::Media

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/media/Bitmap.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Platform::Media {
+
+struct JpegInfo {
+    int Width = 0;
+    int Height = 0;
+};
+
+// The stored size of a JPEG, read from its header; ImageError when the data is not a JPEG image.
+JpegInfo ReadJpegInfo(std::span<const std::uint8_t> jpeg);
+
+// Decodes the JPEG at the smallest of the decoder's DCT scaling factors (1/8 to 2) whose result is at least
+// minWidth x minHeight, or at full size when none is asked for. Scaling inside the inverse DCT skips most of
+// the decoding work and memory of a full-size bitmap.
+Bitmap DecodeJpeg(std::span<const std::uint8_t> jpeg, int minWidth = 0, int minHeight = 0);
+
+// Baseline JPEG, 4:2:0 chroma below quality 90 and 4:4:4 from there, with no metadata unless an EXIF
+// payload (see ExifMetadata.h) is given.
+std::vector<std::uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality, std::span<const std::uint8_t> exifPayload = {});
+
+} // namespace Platform::Media

@@ -1,0 +1,58 @@
+#include "platform/media/JpegRewrite.h"
+
+#include "platform/media/ExifMetadata.h"
+#include "platform/media/ImageDrawing.h"
+#include "platform/media/JpegCodec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace Platform::Media {
+
+PixelSize BoundedSize(int width, int height, int maxSide)
+{
+    if (maxSide <= 0 || (width <= maxSide && height <= maxSide))
+        return {width, height};
+    auto scaled = [&](int side, int longer) {
+        return std::max(1, static_cast<int>(std::lround(static_cast<double>(maxSide) * side / longer)));
+    };
+    if (width > height)
+        return {maxSide, scaled(height, width)};
+    return {scaled(width, height), maxSide};
+}
+
+RewrittenJpeg RewriteJpeg(std::span<const std::uint8_t> jpeg, const JpegRewriteOptions& options)
+{
+    RewrittenJpeg result;
+    // Pass 1: header and orientation, so a bad file fails before any decoding work.
+    const JpegInfo info = ReadJpegInfo(jpeg);
+    result.StoredWidth = info.Width;
+    result.StoredHeight = info.Height;
+    result.Orientation = ReadOrientation(jpeg);
+
+    // Pass 2: decode at the nearest DCT scale at or above the bound, then resample the rest of the way.
+    const PixelSize target = BoundedSize(info.Width, info.Height, options.MaxSide);
+    Bitmap bitmap = DecodeJpeg(jpeg, target.Width, target.Height);
+    if (bitmap.Width != target.Width || bitmap.Height != target.Height)
+        bitmap = Resample(std::exchange(bitmap, {}), target.Width, target.Height);
+
+    // Pass 3: turn upright, or keep the stored pixels and record their orientation again.
+    if (options.Upright && result.Orientation != ImageOrientation::Up)
+        bitmap = DrawUpright(bitmap, result.Orientation);
+    const ImageOrientation written = options.Upright ? ImageOrientation::Up : result.Orientation;
+
+    // Pass 4: encode with the metadata asked for.
+    std::vector<std::uint8_t> exif;
+    const auto sourceExif = FindExifPayload(jpeg);
+    if (options.KeepMetadata && !sourceExif.empty())
+        exif = RewriteExifPayload(sourceExif, written, bitmap.Width, bitmap.Height);
+    else if (written != ImageOrientation::Up)
+        exif = MakeExifPayload(written);
+    result.Jpeg = EncodeJpeg(bitmap, options.Quality, exif);
+    result.Width = bitmap.Width;
+    result.Height = bitmap.Height;
+    return result;
+}
+
+} // namespace Platform::Media

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/media/ImageOrientation.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Platform::Media {
+
+struct JpegRewriteOptions {
+    int MaxSide = 0;           // the longer side at most this many pixels, aspect kept; 0 keeps the size
+    int Quality = 85;          // JPEG quality, 1 to 100
+    bool Upright = true;       // turn the pixels upright; otherwise they stay as stored and the orientation is recorded again
+    bool KeepMetadata = false; // carry the source's EXIF block over (orientation and pixel size brought up to date)
+};
+
+struct RewrittenJpeg {
+    std::vector<std::uint8_t> Jpeg;
+    int StoredWidth = 0;   // the source bitmap as stored, before its orientation is applied
+    int StoredHeight = 0;
+    ImageOrientation Orientation = ImageOrientation::Up; // recorded with the source
+    int Width = 0;         // the written picture
+    int Height = 0;
+};
+
+// The longer side bounded to maxSide: exactly maxSide when it was longer, the other side rounded to keep the
+// aspect ratio; a picture within the bound keeps its size. Sides as stored.
+struct PixelSize {
+    int Width = 0;
+    int Height = 0;
+};
+PixelSize BoundedSize(int width, int height, int maxSide);
+
+// Decode (scaled in the DCT to the nearest size at or above the bound), resample to the bound, turn upright
+// and encode. Throws ImageError when the data is not a JPEG image or records an unknown orientation.
+RewrittenJpeg RewriteJpeg(std::span<const std::uint8_t> jpeg, const JpegRewriteOptions& options);
+
+} // namespace Platform::Media

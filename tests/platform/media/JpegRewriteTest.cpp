@@ -1,0 +1,134 @@
+#include "platform/media/ExifMetadata.h"
+#include "platform/media/ImageDrawing.h"
+#include "platform/media/ImageError.h"
+#include "platform/media/JpegCodec.h"
+#include "platform/media/JpegRewrite.h"
+#include "tests/platform/media/ImageFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <libexif/exif-data.h>
+
+#include <cstring>
+
+using namespace Fixtures;
+using namespace Platform::Media;
+
+namespace {
+
+// A camera-like EXIF block: orientation plus the maker text, which must survive a rewrite that keeps metadata.
+std::vector<std::uint8_t> CameraExif(int orientation)
+{
+    return {
+        'E', 'x', 'i', 'f', 0, 0,
+        'M', 'M', 0, 42, 0, 0, 0, 8,
+        0, 2,
+        0x01, 0x0F, 0, 2, 0, 0, 0, 9, 0, 0, 0, 38,              // Make, ASCII, 9 bytes at offset 38
+        0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, static_cast<std::uint8_t>(orientation), 0, 0,
+        0, 0, 0, 0,
+        'F', 'i', 'e', 'l', 'd', 'c', 'a', 'm', 0,
+    };
+}
+
+std::string MakerOf(std::span<const std::uint8_t> jpeg)
+{
+    const auto payload = FindExifPayload(jpeg);
+    if (payload.empty())
+        return "";
+    ExifData* data = exif_data_new_from_data(payload.data(), static_cast<unsigned int>(payload.size()));
+    char value[64] = {};
+    if (ExifEntry* entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_MAKE))
+        exif_entry_get_value(entry, value, sizeof value);
+    exif_data_unref(data);
+    return value;
+}
+
+TEST(ExifMetadataTest, ReadsEveryRecordedOrientationAndRefusesOthers)
+{
+    const auto jpeg = EncodeJpeg(StoredQuadrants(32, 16, 1), 90);
+    EXPECT_EQ(ReadOrientation(jpeg), ImageOrientation::Up) << "no EXIF block";
+    const ImageOrientation expected[] = {ImageOrientation::Up, ImageOrientation::UpMirrored, ImageOrientation::Down,
+                                         ImageOrientation::DownMirrored, ImageOrientation::LeftMirrored,
+                                         ImageOrientation::Right, ImageOrientation::RightMirrored,
+                                         ImageOrientation::Left};
+    for (int value = 1; value <= 8; ++value) {
+        EXPECT_EQ(ReadOrientation(WithApp1(jpeg, OrientationExif(value))), expected[value - 1]) << value;
+        const auto written = InsertExifPayload(jpeg, MakeExifPayload(expected[value - 1]));
+        EXPECT_EQ(ReadOrientation(written), expected[value - 1]) << "written for " << value;
+    }
+    EXPECT_THROW(ReadOrientation(WithApp1(jpeg, OrientationExif(9))), ImageError);
+    EXPECT_THROW(ReadOrientation(WithApp1(jpeg, OrientationExif(0))), ImageError);
+}
+
+TEST(JpegCodecTest, DecodesAtTheSmallestDctScaleThatCoversTheBound)
+{
+    const auto jpeg = EncodeJpeg(Bitmap(4032, 3024), 50);
+    struct Case {
+        int MinWidth, MinHeight, Width, Height;
+    };
+    for (const Case c : {Case{0, 0, 4032, 3024}, Case{2500, 1875, 2520, 1890}, Case{2016, 1512, 2016, 1512},
+                         Case{1250, 938, 1512, 1134}, Case{100, 100, 504, 378}}) {
+        const Bitmap decoded = DecodeJpeg(jpeg, c.MinWidth, c.MinHeight);
+        EXPECT_EQ(decoded.Width, c.Width) << c.MinWidth;
+        EXPECT_EQ(decoded.Height, c.Height) << c.MinWidth;
+    }
+}
+
+TEST(JpegRewriteTest, BoundedSizeKeepsTheAspectRatio)
+{
+    struct Case {
+        int Width, Height, Max, ExpectedWidth, ExpectedHeight;
+    };
+    for (const Case c : {Case{4032, 3024, 2500, 2500, 1875}, Case{3024, 4032, 2500, 1875, 2500},
+                         Case{3000, 3000, 2500, 2500, 2500}, Case{2500, 1000, 2500, 2500, 1000},
+                         Case{2000, 3000, 2500, 1667, 2500}, Case{10000, 2, 2500, 2500, 1},
+                         Case{4000, 3000, 0, 4000, 3000}}) {
+        const PixelSize size = BoundedSize(c.Width, c.Height, c.Max);
+        EXPECT_EQ(size.Width, c.ExpectedWidth) << c.Width << "x" << c.Height;
+        EXPECT_EQ(size.Height, c.ExpectedHeight) << c.Width << "x" << c.Height;
+    }
+}
+
+TEST(JpegRewriteTest, ResamplingKeepsFlatColoursExactAndEdgesInPlace)
+{
+    Bitmap halves(400, 300);
+    for (int y = 0; y < halves.Height; ++y)
+        for (int x = 0; x < halves.Width; ++x)
+            std::memcpy(halves.At(x, y), x < 200 ? "\x10\x80\xF0" : "\xF0\x80\x10", 3);
+
+    const Bitmap scaled = Resample(halves, 250, 111);
+
+    ASSERT_EQ(scaled.Width, 250);
+    ASSERT_EQ(scaled.Height, 111);
+    for (int y : {0, 55, 110}) {
+        EXPECT_EQ(std::memcmp(scaled.At(0, y), "\x10\x80\xF0", 3), 0);
+        EXPECT_EQ(std::memcmp(scaled.At(120, y), "\x10\x80\xF0", 3), 0);
+        EXPECT_EQ(std::memcmp(scaled.At(130, y), "\xF0\x80\x10", 3), 0);
+        EXPECT_EQ(std::memcmp(scaled.At(249, y), "\xF0\x80\x10", 3), 0);
+    }
+}
+
+// The camera's mode: pixels as stored, the orientation recorded again, the maker kept.
+TEST(JpegRewriteTest, KeepingTheStoredOrientationRecordsItAgain)
+{
+    const auto photo = WithApp1(EncodeJpeg(StoredQuadrants(300, 400, 6), 95), CameraExif(6));
+
+    const RewrittenJpeg kept = RewriteJpeg(photo, {.MaxSide = 200, .Quality = 90, .Upright = false, .KeepMetadata = true});
+    EXPECT_EQ(ReadOrientation(kept.Jpeg), ImageOrientation::Right);
+    EXPECT_EQ(MakerOf(kept.Jpeg), "Fieldcam");
+    const Bitmap stored = DecodeJpeg(kept.Jpeg);
+    EXPECT_EQ(stored.Width, 200);
+    EXPECT_EQ(stored.Height, 150);
+    EXPECT_EQ(UprightMismatch(DrawUpright(stored, ImageOrientation::Right)), "");
+
+    const RewrittenJpeg bare = RewriteJpeg(photo, {.MaxSide = 0, .Quality = 90, .Upright = false});
+    EXPECT_EQ(ReadOrientation(bare.Jpeg), ImageOrientation::Right) << "the orientation is never dropped";
+    EXPECT_EQ(MakerOf(bare.Jpeg), "");
+
+    const RewrittenJpeg upright = RewriteJpeg(photo, {.Quality = 90, .Upright = true, .KeepMetadata = true});
+    EXPECT_EQ(ReadOrientation(upright.Jpeg), ImageOrientation::Up);
+    EXPECT_EQ(MakerOf(upright.Jpeg), "Fieldcam");
+    EXPECT_EQ(UprightMismatch(DecodeJpeg(upright.Jpeg)), "");
+}
+
+} // namespace
