@@ -1,0 +1,124 @@
+#include "sandbox/Credentials.h"
+
+#include <nlohmann/json.hpp>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace Sandbox {
+namespace {
+
+constexpr std::size_t HashBytes = 32;
+
+std::string RandomBytes(std::size_t count) {
+    std::string bytes(count, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(count)) != 1)
+        throw std::runtime_error("no random bytes available");
+    return bytes;
+}
+
+std::string ToHex(std::string_view bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char byte : bytes) {
+        hex += digits[byte >> 4];
+        hex += digits[byte & 0xF];
+    }
+    return hex;
+}
+
+std::string FromHex(std::string_view hex) {
+    if (hex.size() % 2 != 0)
+        throw std::invalid_argument("odd number of hex digits");
+    auto value = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        throw std::invalid_argument("not a hex digit");
+    };
+    std::string bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+        bytes += static_cast<char>(value(hex[i]) * 16 + value(hex[i + 1]));
+    return bytes;
+}
+
+std::string Derive(std::string_view password, std::string_view salt, int iterations) {
+    std::string hash(HashBytes, '\0');
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                          iterations, EVP_sha256(), static_cast<int>(hash.size()),
+                          reinterpret_cast<unsigned char*>(hash.data())) != 1)
+        throw std::runtime_error("PBKDF2 failed");
+    return hash;
+}
+
+} // namespace
+
+Credentials Credentials::Load(const std::filesystem::path& usersFile) {
+    std::ifstream in(usersFile);
+    if (!in)
+        throw std::runtime_error("cannot open users file " + usersFile.string());
+    Credentials credentials;
+    try {
+        const auto document = nlohmann::json::parse(in);
+        for (const auto& entry : document.at("Users")) {
+            User user;
+            user.DisplayName = entry.at("DisplayName").get<std::string>();
+            user.Salt = FromHex(entry.at("Salt").get<std::string>());
+            user.Hash = FromHex(entry.at("PasswordHash").get<std::string>());
+            user.Iterations = entry.at("Iterations").get<int>();
+            if (user.Iterations < 1 || user.Hash.size() != HashBytes)
+                throw std::invalid_argument("bad iteration count or hash length");
+            credentials.users_.insert_or_assign(entry.at("UserName").get<std::string>(), std::move(user));
+        }
+    } catch (const std::exception& error) {
+        throw std::runtime_error("bad users file " + usersFile.string() + ": " + error.what());
+    }
+    return credentials;
+}
+
+std::optional<std::string> Credentials::Verify(std::string_view userName, std::string_view password) const {
+    const auto found = users_.find(userName);
+    if (found == users_.end())
+        return std::nullopt;
+    const User& user = found->second;
+    const std::string hash = Derive(password, user.Salt, user.Iterations);
+    if (CRYPTO_memcmp(hash.data(), user.Hash.data(), HashBytes) != 0)
+        return std::nullopt;
+    return user.DisplayName;
+}
+
+bool Credentials::Knows(std::string_view userName) const {
+    return users_.find(userName) != users_.end();
+}
+
+std::string Credentials::MakeEntry(std::string_view userName, std::string_view displayName, std::string_view password,
+                                   int iterations) {
+    const std::string salt = RandomBytes(16);
+    return nlohmann::json{{"UserName", userName},
+                          {"DisplayName", displayName},
+                          {"Salt", ToHex(salt)},
+                          {"Iterations", iterations},
+                          {"PasswordHash", ToHex(Derive(password, salt, iterations))}}
+        .dump();
+}
+
+std::string TokenStore::Issue() {
+    std::string token = ToHex(RandomBytes(32));
+    std::lock_guard lock(mutex_);
+    tokens_.insert(token);
+    return token;
+}
+
+bool TokenStore::IsValid(std::string_view token) const {
+    std::lock_guard lock(mutex_);
+    return tokens_.find(token) != tokens_.end();
+}
+
+} // namespace Sandbox

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Sandbox {
+
+// The JSON sample files of a data folder, read once at start:
+//   items.json       array of items, each with its entries and their lines
+//   quantities.json  array of quantity records
+//   periods.json     array of period requests (submitted requests are appended while the server runs)
+//   records.json     object: list number ("1", "2") -> array of record entries
+//   codes.json       object: code -> code lookup result (found and not-found results)
+class SampleData {
+public:
+    // Throws std::runtime_error naming the file and the cause when a file is missing or not the expected JSON.
+    explicit SampleData(const std::filesystem::path& folder);
+    ~SampleData();
+
+    [[nodiscard]] std::string Items() const;
+    [[nodiscard]] std::optional<std::string> Item(int id) const;
+    [[nodiscard]] bool HasItem(int id) const;
+    [[nodiscard]] bool HasEntry(int id) const;
+    [[nodiscard]] std::string Quantities() const;
+    [[nodiscard]] std::string Periods() const;
+    void AddPeriod(const nlohmann::json& period);
+    [[nodiscard]] std::optional<std::string> Records(std::string_view number) const;
+    [[nodiscard]] bool HasRecord(int id) const;
+    [[nodiscard]] std::optional<std::string> CodeResult(std::string_view code) const;
+    [[nodiscard]] bool HasKey(std::string_view key) const;
+
+private:
+    struct Documents;
+    mutable std::mutex mutex_;
+    std::unique_ptr<Documents> documents_;
+};
+
+} // namespace Sandbox

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace Sandbox {
+
+using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// Case-insensitive look-up of the first header with this name.
+[[nodiscard]] std::optional<std::string> FindHeader(const HeaderList& headers, std::string_view name);
+
+// A request as it arrived: headers in their received order, the body byte for byte.
+struct SandboxRequest {
+    std::string Method;
+    std::string Target; // as sent, percent-encoding kept
+    HeaderList Headers;
+    std::string Body;
+
+    // The target without its query.
+    [[nodiscard]] std::string_view Path() const;
+    [[nodiscard]] std::optional<std::string> Header(std::string_view name) const {
+        return FindHeader(Headers, name);
+    }
+};
+
+// What an API handler answers; the server adds framing, keep-alive and content coding.
+struct SandboxResponse {
+    int Status = 200;
+    std::string ContentType;
+    std::string Body;
+    HeaderList Headers;
+
+    [[nodiscard]] static SandboxResponse Json(std::string body, int status = 200);
+    [[nodiscard]] static SandboxResponse Error(int status, std::string_view message);
+};
+
+// A fault switch for one route. Every set field applies; the defaults change nothing.
+struct Fault {
+    enum class BodyKind {
+        Unchanged,
+        Malformed, // a JSON content type over a body that is not valid JSON
+        NonJson,   // a valid body of another media type
+    };
+
+    std::optional<int> Status;           // answer with this status instead of calling the route
+    std::chrono::milliseconds Delay{0};  // wait this long before answering (or dropping)
+    BodyKind Body = BodyKind::Unchanged;
+    bool DropConnection = false;         // close the connection instead of answering
+
+    [[nodiscard]] static Fault WithStatus(int status) {
+        Fault fault;
+        fault.Status = status;
+        return fault;
+    }
+    [[nodiscard]] static Fault WithDelay(std::chrono::milliseconds delay) {
+        Fault fault;
+        fault.Delay = delay;
+        return fault;
+    }
+    [[nodiscard]] static Fault WithBody(BodyKind body) {
+        Fault fault;
+        fault.Body = body;
+        return fault;
+    }
+    [[nodiscard]] static Fault Dropped() {
+        Fault fault;
+        fault.DropConnection = true;
+        return fault;
+    }
+};
+
+} // namespace Sandbox
