@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/tasks/Forward.h"
 #include "platform/tasks/TaskCanceledException.h"
 #include "platform/tasks/detail/TaskState.h"
 
@@ -14,11 +15,6 @@
 #include <utility>
 
 namespace Platform {
-
-template <class T = void>
-class Task;
-template <class T = void>
-class TaskCompletionSource;
 
 namespace Detail {
 
@@ -97,8 +93,13 @@ public:
     // A frame destroyed before it finished (its resumption was dropped) ends its task canceled, so that
     // nobody waits on it forever.
     ~TaskPromiseBase() {
-        if (state_)
+        if (!state_)
+            return;
+        try {
             state_->TrySetCanceled();
+        } catch (...) {
+            // Only an allocation failure while queueing continuations; they are destroyed with the vector.
+        }
     }
 
     // Hot: the body runs at once, on the caller's thread, up to its first suspension.

@@ -25,8 +25,8 @@ enum class TaskStatus : int { Running, RanToCompletion, Faulted, Canceled };
 // then read the outcome without the lock, since it never changes again. Continuations are added and taken
 // under the same mutex, so an awaiter either registers before completion (and is resumed by the completer)
 // or sees the task completed (and does not suspend): no continuation is lost or resumed twice. Wait() checks
-// the status under that mutex before sleeping on the condition variable, which the completer notifies while
-// holding it, so no wake-up is lost. Continuations are resumed after the mutex is released.
+// the status under that mutex before sleeping on the condition variable, and the completer changes the
+// status under it before notifying, so no wake-up is lost. Continuations are resumed after the mutex is released.
 class TaskStateBase {
 public:
     TaskStateBase() = default;
@@ -96,8 +96,10 @@ protected:
             storeOutcome();
             status_.store(status, std::memory_order_release);
             ready.swap(continuations_);
-            completed_.notify_all();
         }
+        // Outside the lock, so that a woken waiter does not block on the mutex at once; the caller keeps the
+        // state (and so the condition variable) alive.
+        completed_.notify_all();
         ResumeAll(std::move(ready));
         return true;
     }
