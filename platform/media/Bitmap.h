@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/media/ByteBuffer.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace Platform::Media {
 
@@ -12,7 +13,7 @@ struct Bitmap {
 
     int Width = 0;
     int Height = 0;
-    std::vector<std::uint8_t> Pixels;
+    ByteBuffer Pixels;
 
     Bitmap() = default;
     Bitmap(int width, int height)

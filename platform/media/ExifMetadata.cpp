@@ -7,6 +7,7 @@
 #include <libexif/exif-utils.h>
 
 #include <algorithm>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -156,15 +157,14 @@ std::vector<std::uint8_t> InsertExifPayload(std::span<const std::uint8_t> jpeg, 
         throw ImageError("EXIF data too large for one segment");
 
     const std::size_t length = payload.size() + 2;
-    std::vector<std::uint8_t> result;
-    result.reserve(jpeg.size() + payload.size() + 4);
-    result.insert(result.end(), jpeg.begin(), jpeg.begin() + 2);
-    result.push_back(MarkerStart);
-    result.push_back(App1);
-    result.push_back(static_cast<std::uint8_t>(length >> 8));
-    result.push_back(static_cast<std::uint8_t>(length & 0xFF));
-    result.insert(result.end(), payload.begin(), payload.end());
-    result.insert(result.end(), jpeg.begin() + 2, jpeg.end());
+    const std::uint8_t segmentHeader[] = {MarkerStart, App1, static_cast<std::uint8_t>(length >> 8),
+                                          static_cast<std::uint8_t>(length & 0xFF)};
+    std::vector<std::uint8_t> result(jpeg.size() + sizeof segmentHeader + payload.size());
+    std::uint8_t* out = result.data();
+    std::memcpy(out, jpeg.data(), 2);
+    std::memcpy(out += 2, segmentHeader, sizeof segmentHeader);
+    std::memcpy(out += sizeof segmentHeader, payload.data(), payload.size());
+    std::memcpy(out + payload.size(), jpeg.data() + 2, jpeg.size() - 2);
     return result;
 }
 

@@ -66,18 +66,22 @@ void WriteAll(int descriptor, std::span<const std::uint8_t> bytes, const std::st
 
 } // namespace
 
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path)
+ByteBuffer ReadFileBytes(const std::filesystem::path& path)
 {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         throw ImageError(Describe("cannot open", path, errno));
-    std::vector<std::uint8_t> bytes;
     struct stat info {};
-    if (::fstat(descriptor, &info) == 0 && info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t chunk[65536];
-    for (;;) {
-        const ssize_t count = ::read(descriptor, chunk, sizeof chunk);
+    if (::fstat(descriptor, &info) != 0) {
+        const int error = errno;
+        ::close(descriptor);
+        throw ImageError(Describe("cannot read", path, error));
+    }
+    // One byte more than the size says, to see a file that grew while it was read.
+    ByteBuffer bytes(static_cast<std::size_t>(info.st_size) + 1);
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t count = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
         if (count < 0) {
             if (errno == EINTR)
                 continue;
@@ -87,9 +91,12 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path)
         }
         if (count == 0)
             break;
-        bytes.insert(bytes.end(), chunk, chunk + count);
+        filled += static_cast<std::size_t>(count);
     }
     ::close(descriptor);
+    if (filled == bytes.size())
+        throw ImageError("file changed while it was read: " + path.string());
+    bytes.Truncate(filled);
     return bytes;
 }
 
@@ -105,7 +112,10 @@ void ReplaceFileContents(const std::filesystem::path& path, std::span<const std:
     std::filesystem::path folder = path.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string name = path.filename().string();
+    name.insert(0, 1, '.');
+    name.append(".XXXXXX");
+    std::string pattern = (folder / name).string();
     const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0)
         throw ImageError(Describe("cannot create a temporary file in", folder, errno));

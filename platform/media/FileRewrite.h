@@ -1,14 +1,15 @@
 #pragma once
 
+#include "platform/media/ByteBuffer.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <vector>
 
 namespace Platform::Media {
 
 // The whole file; ImageError when it cannot be read.
-std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path);
+ByteBuffer ReadFileBytes(const std::filesystem::path& path);
 
 // Replaces the file's content as one step: the bytes go to a new file in the same folder, are flushed to
 // disk, and that file is renamed over the original. When any step fails the original is untouched, the

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace Platform::Media {
 
@@ -17,8 +18,8 @@ constexpr int WeightBits = 14;
 constexpr int WeightOne = 1 << WeightBits;
 
 // Each output index of one axis reads Taps consecutive source indices from First, with fixed-point weights
-// that sum to WeightOne. Every index has the same tap count (padded with zero weights), which keeps the
-// inner loops free of branches.
+// that sum to WeightOne. Every index has the same tap count (near the edges the window is moved inside and
+// the taps beyond the filter weigh nothing), which keeps the inner loops simple.
 struct Contributions {
     int Taps = 0;
     std::vector<int> First;
@@ -57,8 +58,8 @@ Contributions ComputeContributions(int inSize, int outSize)
             raw[k] = Lanczos3((first + k + 0.5 - center) / filterScale);
             sum += raw[k];
         }
-        // Pass 2: fixed-point weights; the rounding error goes to the heaviest tap so the sum is exact
-        // and flat areas keep their exact colour.
+        // The rounding error goes to the heaviest tap, so the weights sum up exactly and flat areas keep
+        // their exact colour.
         std::int16_t* weights = &result.Weights[static_cast<std::size_t>(i) * result.Taps];
         int fixedSum = 0;
         int heaviest = 0;
@@ -74,58 +75,42 @@ Contributions ComputeContributions(int inSize, int outSize)
     return result;
 }
 
-std::uint8_t ClampToByte(int fixedValue)
-{
-    const int value = (fixedValue + WeightOne / 2) >> WeightBits;
-    return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-}
-
-Bitmap ResampleRows(const Bitmap& source, int width)
-{
-    const Contributions c = ComputeContributions(source.Width, width);
-    Bitmap result(width, source.Height);
-    for (int y = 0; y < source.Height; ++y) {
-        const std::uint8_t* in = source.Row(y);
-        std::uint8_t* out = result.Row(y);
-        for (int x = 0; x < width; ++x) {
-            const std::int16_t* w = &c.Weights[static_cast<std::size_t>(x) * c.Taps];
-            const std::uint8_t* p = in + static_cast<std::size_t>(c.First[x]) * Bitmap::Channels;
-            int r = 0, g = 0, b = 0;
-            for (int k = 0; k < c.Taps; ++k, p += Bitmap::Channels) {
-                r += w[k] * p[0];
-                g += w[k] * p[1];
-                b += w[k] * p[2];
-            }
-            out[x * 3 + 0] = ClampToByte(r);
-            out[x * 3 + 1] = ClampToByte(g);
-            out[x * 3 + 2] = ClampToByte(b);
-        }
-    }
-    return result;
-}
-
 Bitmap ResampleColumns(const Bitmap& source, int height)
 {
     const Contributions c = ComputeContributions(source.Height, height);
     Bitmap result(source.Width, height);
     const std::size_t rowBytes = static_cast<std::size_t>(source.Width) * Bitmap::Channels;
-    std::vector<int> sums(rowBytes);
+    std::vector<std::int32_t> sums(rowBytes);
     for (int y = 0; y < height; ++y) {
-        std::fill(sums.begin(), sums.end(), 0);
+        std::int32_t* __restrict sum = sums.data();
+        std::fill(sum, sum + rowBytes, WeightOne / 2);
         const std::int16_t* w = &c.Weights[static_cast<std::size_t>(y) * c.Taps];
         for (int k = 0; k < c.Taps; ++k) {
             if (w[k] == 0)
                 continue;
-            const int weight = w[k];
-            const std::uint8_t* in = source.Row(c.First[y] + k);
+            const std::int32_t weight = w[k];
+            const std::uint8_t* __restrict in = source.Row(c.First[y] + k);
             for (std::size_t i = 0; i < rowBytes; ++i)
-                sums[i] += weight * in[i];
+                sum[i] += weight * static_cast<std::int32_t>(in[i]);
         }
-        std::uint8_t* out = result.Row(y);
+        std::uint8_t* __restrict out = result.Row(y);
         for (std::size_t i = 0; i < rowBytes; ++i)
-            out[i] = ClampToByte(sums[i]);
+            out[i] = static_cast<std::uint8_t>(std::clamp(sum[i] >> WeightBits, 0, 255));
     }
     return result;
+}
+
+// The orientation that, applied to the transposed stored picture, gives what the given orientation gives
+// applied to the stored picture itself; defined for the orientations that keep the sides.
+ImageOrientation AfterTranspose(ImageOrientation orientation)
+{
+    switch (orientation) {
+    case ImageOrientation::Up: return ImageOrientation::LeftMirrored;
+    case ImageOrientation::Down: return ImageOrientation::RightMirrored;
+    case ImageOrientation::UpMirrored: return ImageOrientation::Right;
+    case ImageOrientation::DownMirrored: return ImageOrientation::Left;
+    default: throw ImageError("orientation swaps the sides");
+    }
 }
 
 } // namespace
@@ -165,19 +150,34 @@ Bitmap DrawUpright(const Bitmap& stored, ImageOrientation orientation)
 
 Bitmap Resample(Bitmap source, int width, int height)
 {
-    if (width <= 0 || height <= 0 || source.Width <= 0 || source.Height <= 0)
-        throw ImageError("cannot resample " + std::to_string(source.Width) + "x" + std::to_string(source.Height)
+    return ScaleUpright(std::move(source), width, height, ImageOrientation::Up);
+}
+
+Bitmap ScaleUpright(Bitmap stored, int width, int height, ImageOrientation orientation)
+{
+    if (width <= 0 || height <= 0 || stored.Width <= 0 || stored.Height <= 0)
+        throw ImageError("cannot resample " + std::to_string(stored.Width) + "x" + std::to_string(stored.Height)
                          + " to " + std::to_string(width) + "x" + std::to_string(height));
-    if (width == source.Width && height == source.Height)
-        return source;
-    if (width == source.Width)
-        return ResampleColumns(source, height);
-    if (height == source.Height)
-        return ResampleRows(source, width);
-    // The source goes as soon as its rows are done: only two bitmaps are ever held at once.
-    Bitmap rows = ResampleRows(source, width);
-    source = Bitmap();
-    return ResampleColumns(rows, height);
+
+    // Pass 1: the stored height.
+    if (height != stored.Height)
+        stored = ResampleColumns(stored, height);
+    if (width == stored.Width)
+        return orientation == ImageOrientation::Up ? std::move(stored) : DrawUpright(stored, orientation);
+
+    // Pass 2: turn the stored rows into columns. A turned orientation does that on its way upright; the
+    // others are transposed here and turned back in pass 4.
+    const bool turned = SwapsSides(orientation);
+    Bitmap transposed = DrawUpright(stored, turned ? orientation : ImageOrientation::LeftMirrored);
+    stored = Bitmap();
+
+    // Pass 3: the stored width, now running down the columns.
+    transposed = ResampleColumns(transposed, width);
+    if (turned)
+        return transposed;
+
+    // Pass 4: from the transposed picture to upright, which is the orientation applied after a transpose.
+    return DrawUpright(transposed, AfterTranspose(orientation));
 }
 
 } // namespace Platform::Media

@@ -13,4 +13,9 @@ Bitmap DrawUpright(const Bitmap& stored, ImageOrientation orientation);
 // reduction averages every source pixel it covers instead of skipping some.
 Bitmap Resample(Bitmap source, int width, int height);
 
+// Resampled to width x height (sides as stored) and drawn upright, in one go. Both resampling passes run
+// down the columns, where they vectorise, with a turn in between that brings the rows into the columns: a
+// turned orientation makes that turn on its way upright, the others need one turn more at the end.
+Bitmap ScaleUpright(Bitmap stored, int width, int height, ImageOrientation orientation);
+
 } // namespace Platform::Media

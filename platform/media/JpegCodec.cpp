@@ -1,11 +1,11 @@
 #include "platform/media/JpegCodec.h"
 
-#include "platform/media/ExifMetadata.h"
 #include "platform/media/ImageError.h"
 
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -14,14 +14,12 @@ namespace Platform::Media {
 
 namespace {
 
+constexpr std::size_t MaxExifPayload = 0xFFFF - 2;
+
 struct HandleDeleter {
     void operator()(void* handle) const { tjDestroy(handle); }
 };
 using Handle = std::unique_ptr<void, HandleDeleter>;
-
-struct BufferDeleter {
-    void operator()(unsigned char* buffer) const { tjFree(buffer); }
-};
 
 Handle NewDecompressor()
 {
@@ -102,28 +100,45 @@ Bitmap DecodeJpeg(std::span<const std::uint8_t> jpeg, int minWidth, int minHeigh
     return bitmap;
 }
 
-std::vector<std::uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality, std::span<const std::uint8_t> exifPayload)
+ByteBuffer EncodeJpeg(const Bitmap& bitmap, int quality, std::span<const std::uint8_t> exifPayload)
 {
     if (bitmap.Width <= 0 || bitmap.Height <= 0)
         throw ImageError("cannot encode an empty picture");
+    if (!exifPayload.empty() && (exifPayload.size() < 6 || exifPayload.size() > MaxExifPayload))
+        throw ImageError("EXIF data does not fit one segment");
     Handle handle(tjInitCompress());
     if (!handle)
         throw ImageError(std::string("cannot start the JPEG encoder: ") + tjGetErrorStr2(nullptr));
 
     quality = std::clamp(quality, 1, 100);
     const int subsampling = quality >= 90 ? TJSAMP_444 : TJSAMP_420;
-    unsigned char* output = nullptr;
-    unsigned long size = 0;
-    const int status = tjCompress2(handle.get(), bitmap.Pixels.data(), bitmap.Width, bitmap.Width * Bitmap::Channels,
-                                   bitmap.Height, TJPF_RGB, &output, &size, subsampling, quality, 0);
-    std::unique_ptr<unsigned char, BufferDeleter> owner(output);
-    if (status != 0)
+    // The encoder writes into a buffer of its worst-case size, after room for the EXIF segment; pages it
+    // never reaches are never touched.
+    const std::size_t segment = exifPayload.empty() ? 0 : exifPayload.size() + 4;
+    const unsigned long capacity = tjBufSize(bitmap.Width, bitmap.Height, subsampling);
+    if (capacity == static_cast<unsigned long>(-1))
+        throw ImageError("picture too large to encode");
+    ByteBuffer result(segment + capacity);
+    unsigned char* output = result.data() + segment;
+    unsigned long size = capacity;
+    if (tjCompress2(handle.get(), bitmap.Pixels.data(), bitmap.Width, bitmap.Width * Bitmap::Channels, bitmap.Height,
+                    TJPF_RGB, &output, &size, subsampling, quality, TJFLAG_NOREALLOC) != 0)
         throw ImageError(std::string("cannot encode the JPEG image: ") + tjGetErrorStr2(handle.get()));
 
-    const std::span<const std::uint8_t> encoded(output, size);
-    if (!exifPayload.empty())
-        return InsertExifPayload(encoded, exifPayload);
-    return {encoded.begin(), encoded.end()};
+    if (segment != 0) {
+        // Start marker first, then the EXIF segment over the encoder's own start marker's old place.
+        std::uint8_t* out = result.data();
+        out[0] = 0xFF;
+        out[1] = 0xD8;
+        const std::size_t length = exifPayload.size() + 2;
+        out[2] = 0xFF;
+        out[3] = 0xE1;
+        out[4] = static_cast<std::uint8_t>(length >> 8);
+        out[5] = static_cast<std::uint8_t>(length & 0xFF);
+        std::memcpy(out + 6, exifPayload.data(), exifPayload.size());
+    }
+    result.Truncate(segment + size);
+    return result;
 }
 
 } // namespace Platform::Media

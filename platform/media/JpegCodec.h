@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace Platform::Media {
 
@@ -23,6 +22,6 @@ Bitmap DecodeJpeg(std::span<const std::uint8_t> jpeg, int minWidth = 0, int minH
 
 // Baseline JPEG, 4:2:0 chroma below quality 90 and 4:4:4 from there, with no metadata unless an EXIF
 // payload (see ExifMetadata.h) is given.
-std::vector<std::uint8_t> EncodeJpeg(const Bitmap& bitmap, int quality, std::span<const std::uint8_t> exifPayload = {});
+ByteBuffer EncodeJpeg(const Bitmap& bitmap, int quality, std::span<const std::uint8_t> exifPayload = {});
 
 } // namespace Platform::Media

@@ -5,6 +5,7 @@
 #include "platform/media/JpegCodec.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 #include <utility>
 
@@ -31,15 +32,14 @@ RewrittenJpeg RewriteJpeg(std::span<const std::uint8_t> jpeg, const JpegRewriteO
     result.StoredHeight = info.Height;
     result.Orientation = ReadOrientation(jpeg);
 
-    // Pass 2: decode at the nearest DCT scale at or above the bound, then resample the rest of the way.
+    // Pass 2: decode at the nearest DCT scale at or above the bound.
     const PixelSize target = BoundedSize(info.Width, info.Height, options.MaxSide);
     Bitmap bitmap = DecodeJpeg(jpeg, target.Width, target.Height);
-    if (bitmap.Width != target.Width || bitmap.Height != target.Height)
-        bitmap = Resample(std::exchange(bitmap, {}), target.Width, target.Height);
 
-    // Pass 3: turn upright, or keep the stored pixels and record their orientation again.
-    if (options.Upright && result.Orientation != ImageOrientation::Up)
-        bitmap = DrawUpright(bitmap, result.Orientation);
+    // Pass 3: resample the rest of the way and turn upright, or keep the stored pixels and record their
+    // orientation again.
+    const ImageOrientation turn = options.Upright ? result.Orientation : ImageOrientation::Up;
+    bitmap = ScaleUpright(std::exchange(bitmap, {}), target.Width, target.Height, turn);
     const ImageOrientation written = options.Upright ? ImageOrientation::Up : result.Orientation;
 
     // Pass 4: encode with the metadata asked for.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/media/ByteBuffer.h"
 #include "platform/media/ImageOrientation.h"
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace Platform::Media {
 
@@ -16,7 +16,7 @@ struct JpegRewriteOptions {
 };
 
 struct RewrittenJpeg {
-    std::vector<std::uint8_t> Jpeg;
+    ByteBuffer Jpeg;
     int StoredWidth = 0;   // the source bitmap as stored, before its orientation is applied
     int StoredHeight = 0;
     ImageOrientation Orientation = ImageOrientation::Up; // recorded with the source

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -84,7 +85,7 @@ inline std::vector<std::uint8_t> OrientationExif(int value)
 }
 
 // The JPEG with the payload as an APP1 segment right after the start marker.
-inline std::vector<std::uint8_t> WithApp1(const std::vector<std::uint8_t>& jpeg, const std::vector<std::uint8_t>& payload)
+inline std::vector<std::uint8_t> WithApp1(std::span<const std::uint8_t> jpeg, const std::vector<std::uint8_t>& payload)
 {
     const std::size_t length = payload.size() + 2;
     std::vector<std::uint8_t> result(jpeg.begin(), jpeg.begin() + 2);
@@ -98,7 +99,9 @@ inline std::vector<std::uint8_t> WithApp1(const std::vector<std::uint8_t>& jpeg,
 inline std::vector<std::uint8_t> QuadrantPhoto(int uprightWidth, int uprightHeight, int exifValue, int quality = 95)
 {
     const auto jpeg = Platform::Media::EncodeJpeg(StoredQuadrants(uprightWidth, uprightHeight, exifValue == 0 ? 1 : exifValue), quality);
-    return exifValue == 0 ? jpeg : WithApp1(jpeg, OrientationExif(exifValue));
+    if (exifValue == 0)
+        return {jpeg.begin(), jpeg.end()};
+    return WithApp1(jpeg, OrientationExif(exifValue));
 }
 
 // Mean colour of a small square around the centre of one quadrant.

@@ -108,6 +108,18 @@ TEST(JpegRewriteTest, ResamplingKeepsFlatColoursExactAndEdgesInPlace)
     }
 }
 
+TEST(ImageDrawingTest, ScalingUprightLandsEveryOrientationUpright)
+{
+    for (int exifValue = 1; exifValue <= 8; ++exifValue) {
+        const Bitmap stored = StoredQuadrants(192, 128, exifValue);
+        const Bitmap upright = ScaleUpright(stored, stored.Width * 3 / 4, stored.Height * 3 / 4,
+                                            OrientationFromExif(exifValue));
+        EXPECT_EQ(upright.Width, 144) << exifValue;
+        EXPECT_EQ(upright.Height, 96) << exifValue;
+        EXPECT_EQ(UprightMismatch(upright), "") << "EXIF orientation " << exifValue;
+    }
+}
+
 // The camera's mode: pixels as stored, the orientation recorded again, the maker kept.
 TEST(JpegRewriteTest, KeepingTheStoredOrientationRecordsItAgain)
 {

@@ -1,0 +1,89 @@
+#include "platform/media/ByteBuffer.h"
+
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include <sys/mman.h>
+
+namespace Platform::Media {
+
+namespace {
+
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+constexpr std::size_t MapFrom = HugePage; // smaller buffers come from the heap
+
+} // namespace
+
+ByteBuffer::ByteBuffer(std::size_t size) : size_(size)
+{
+    if (size == 0)
+        return;
+    if (size < MapFrom) {
+        data_ = new std::uint8_t[size]();
+        return;
+    }
+    // Map one huge page more than needed so the start can be aligned to a huge page.
+    mappingSize_ = (size + HugePage - 1) / HugePage * HugePage + HugePage;
+    void* mapping = ::mmap(nullptr, mappingSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED)
+        throw std::bad_alloc();
+    mapping_ = mapping;
+    const auto address = reinterpret_cast<std::uintptr_t>(mapping);
+    data_ = reinterpret_cast<std::uint8_t*>((address + HugePage - 1) & ~(HugePage - 1));
+    // Only a hint: without huge pages the buffer works the same, just with more faults.
+    ::madvise(data_, mappingSize_ - HugePage, MADV_HUGEPAGE);
+}
+
+ByteBuffer::ByteBuffer(const ByteBuffer& other) : ByteBuffer(other.size_)
+{
+    if (size_ != 0)
+        std::memcpy(data_, other.data_, size_);
+}
+
+ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      mapping_(std::exchange(other.mapping_, nullptr)),
+      mappingSize_(std::exchange(other.mappingSize_, 0))
+{
+}
+
+ByteBuffer& ByteBuffer::operator=(ByteBuffer other) noexcept
+{
+    swap(*this, other);
+    return *this;
+}
+
+ByteBuffer::~ByteBuffer()
+{
+    Release();
+}
+
+void ByteBuffer::Truncate(std::size_t newSize)
+{
+    if (newSize < size_)
+        size_ = newSize;
+}
+
+void swap(ByteBuffer& a, ByteBuffer& b) noexcept
+{
+    std::swap(a.data_, b.data_);
+    std::swap(a.size_, b.size_);
+    std::swap(a.mapping_, b.mapping_);
+    std::swap(a.mappingSize_, b.mappingSize_);
+}
+
+void ByteBuffer::Release() noexcept
+{
+    if (mapping_)
+        ::munmap(mapping_, mappingSize_);
+    else
+        delete[] data_;
+    data_ = nullptr;
+    mapping_ = nullptr;
+    size_ = 0;
+    mappingSize_ = 0;
+}
+
+} // namespace Platform::Media

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace Platform::Media {
+
+// Bytes of a picture or an encoded image. A large buffer maps pages of its own and asks for huge pages:
+// the first touch of every 4 KiB page costs a fault, and a 12-megapixel bitmap has thousands of them; on
+// virtual machines those faults cost more than the decoding itself. New bytes are zero.
+class ByteBuffer {
+public:
+    ByteBuffer() = default;
+    explicit ByteBuffer(std::size_t size);
+    ByteBuffer(const ByteBuffer& other);
+    ByteBuffer(ByteBuffer&& other) noexcept;
+    ByteBuffer& operator=(ByteBuffer other) noexcept;
+    ~ByteBuffer();
+
+    std::uint8_t* data() { return data_; }
+    const std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::uint8_t* begin() { return data_; }
+    std::uint8_t* end() { return data_ + size_; }
+    const std::uint8_t* begin() const { return data_; }
+    const std::uint8_t* end() const { return data_ + size_; }
+    std::uint8_t& operator[](std::size_t i) { return data_[i]; }
+    const std::uint8_t& operator[](std::size_t i) const { return data_[i]; }
+    operator std::span<const std::uint8_t>() const { return {data_, size_}; }
+
+    // Drops the bytes past newSize; the memory stays reserved until the buffer goes.
+    void Truncate(std::size_t newSize);
+
+    friend void swap(ByteBuffer& a, ByteBuffer& b) noexcept;
+
+private:
+    void Release() noexcept;
+
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    void* mapping_ = nullptr; // set for mapped buffers; otherwise data_ came from operator new
+    std::size_t mappingSize_ = 0;
+};
+
+} // namespace Platform::Media
