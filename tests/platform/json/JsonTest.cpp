@@ -1,0 +1,389 @@
+#include "platform/json/FieldTable.h"
+#include "platform/json/JsonReader.h"
+#include "platform/json/JsonWriter.h"
+
+#include "platform/core/Culture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace Sample {
+
+using namespace Platform::Json;
+
+struct Line {
+    Platform::Decimal Value;
+    std::optional<std::string> Text;
+};
+
+class Record {
+public:
+    std::int32_t Count = 0;
+    std::optional<std::string> Name;
+    bool Flag = false;
+    Platform::Decimal Amount;
+    Platform::DateTime When;
+    std::optional<Line> Main;
+    std::optional<std::vector<Line>> Lines;
+
+    const std::string& Label() const { return label_ ? *label_ : Fallback; }
+    void SetLabel(std::optional<std::string> value) { label_ = std::move(value); }
+    std::string Summary() const { return Name.value_or("") + "#" + std::to_string(Count); }
+
+    static inline const std::string Fallback = "fallback";
+
+private:
+    std::optional<std::string> label_;
+};
+
+const FieldTable& FieldTableOf(Tag<Line>) {
+    static const FieldTable table("Line", Tag<Line>{}, {Member<&Line::Value>("Value"), Member<&Line::Text>("Text")});
+    return table;
+}
+
+const FieldTable& FieldTableOf(Tag<Record>) {
+    static const FieldTable table("Record", Tag<Record>{},
+                                  {
+                                      Member<&Record::Count>("Count"),
+                                      Member<&Record::Name>("Name"),
+                                      Member<&Record::Flag>("Flag"),
+                                      Member<&Record::Amount>("Amount"),
+                                      Member<&Record::When>("When"),
+                                      Member<&Record::Main>("Main"),
+                                      Member<&Record::Lines>("Lines"),
+                                      Property<&Record::Label, &Record::SetLabel>("Label"),
+                                      ReadOnly<&Record::Summary>("Summary"),
+                                  });
+    return table;
+}
+
+} // namespace Sample
+
+namespace {
+
+using namespace Platform::Json;
+using Platform::DateTime;
+using Platform::Decimal;
+using Sample::Line;
+using Sample::Record;
+
+Record FullRecord() {
+    Record r;
+    r.Count = -2147483647 - 1;
+    r.Name = "Quote\" back\\ slash\n tab\t bell\x07 \xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80";
+    r.Flag = true;
+    r.Amount = Decimal::Parse("-12.3400");
+    r.When = DateTime(2024, 3, 1, 13, 45, 30).AddTicks(1234500);
+    r.Main = Line{Decimal::Parse("0.00"), std::nullopt};
+    r.Lines = std::vector<Line>{{Decimal::Parse("1.50"), "a"}, {Decimal::Parse("79228162514264337593543950335"), ""}};
+    r.SetLabel("label");
+    return r;
+}
+
+TEST(JsonWriterTest, WritesEveryFieldInOrderWithExactValues) {
+    EXPECT_EQ(Write(Record()),
+              R"({"Count":0,"Name":null,"Flag":false,"Amount":0,"When":"0001-01-01T00:00:00","Main":null,)"
+              R"("Lines":null,"Label":"fallback","Summary":"#0"})");
+    EXPECT_EQ(Write(FullRecord()),
+              R"({"Count":-2147483648,"Name":"Quote\" back\\ slash\n tab\t bell\u0007 )"
+              "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"
+              R"(","Flag":true,"Amount":-12.3400,"When":"2024-03-01T13:45:30.12345",)"
+              R"("Main":{"Value":0.00,"Text":null},"Lines":[{"Value":1.50,"Text":"a"},)"
+              R"({"Value":79228162514264337593543950335,"Text":""}],"Label":"label",)"
+              R"("Summary":"Quote\" back\\ slash\n tab\t bell\u0007 )"
+              "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"
+              R"(#-2147483648"})");
+}
+
+TEST(JsonWriterTest, DecimalsIgnoreTheCurrentCulture) {
+    auto previous = Platform::Culture::Current();
+    Platform::Culture::SetCurrent(Platform::Culture::FromName("de-DE").value());
+    Line line{Decimal::Parse("1234.50"), std::nullopt};
+    EXPECT_EQ(Write(line), R"({"Value":1234.50,"Text":null})");
+    Platform::Culture::SetCurrent(*previous);
+}
+
+TEST(JsonWriterTest, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+    struct Case {
+        std::string Input;
+        std::string Expected;
+    };
+    const std::vector<Case> cases = {
+        {"a\xFF"
+         "b",
+         "\"a\xEF\xBF\xBD"
+         "b\""},
+        {"\xC3", "\"\xEF\xBF\xBD\""},                     // cut short
+        {"\xC0\xAF", "\"\xEF\xBF\xBD\xEF\xBF\xBD\""},     // overlong
+        {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""}, // surrogate
+        {"\x7F", "\"\x7F\""},
+        {std::string("nul\0x", 5), "\"nul\\u0000x\""},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        WriteString(out, c.Input);
+        EXPECT_EQ(out, c.Expected);
+    }
+}
+
+TEST(JsonReaderTest, RoundTripKeepsEveryValueAndScale) {
+    std::string json = Write(FullRecord());
+    Record back = Read<Record>(json);
+    EXPECT_EQ(Write(back), json);
+    EXPECT_EQ(back.Amount.Scale(), 4);
+    EXPECT_EQ(back.Lines->at(0).Value.ToString(Platform::Culture::Invariant()), "1.50");
+}
+
+TEST(JsonReaderTest, MissingUnknownAndNullMembers) {
+    Record r = Read<Record>(R"({"Unknown":{"a":[1,2,{"b":null}],"c":"\u00e4"},"Count":7,"Extra":[true,false,-1.5e3]})");
+    EXPECT_EQ(r.Count, 7);
+    EXPECT_FALSE(r.Name.has_value());
+    EXPECT_EQ(r.Label(), "fallback");
+
+    r = Read<Record>(R"({"Name":null,"Main":null,"Lines":null,"Label":null})");
+    EXPECT_FALSE(r.Name.has_value());
+    EXPECT_FALSE(r.Main.has_value());
+    EXPECT_FALSE(r.Lines.has_value());
+    EXPECT_EQ(r.Label(), "fallback");
+
+    // Read-only members are written but never read; a repeated member takes its last value.
+    r = Read<Record>(R"({"Summary":"ignored","Count":1,"Count":2,"Lines":[],"Name":"caf\u00e9 \"x\""})");
+    EXPECT_EQ(r.Count, 2);
+    ASSERT_TRUE(r.Lines.has_value());
+    EXPECT_TRUE(r.Lines->empty());
+    EXPECT_EQ(r.Name, "caf\xC3\xA9 \"x\"");
+    EXPECT_EQ(r.Summary(), "caf\xC3\xA9 \"x\"#2");
+
+    r = Read<Record>(" { \"When\" : \"2024-03-01\" , \"Amount\" : 1.50 } \n");
+    EXPECT_EQ(r.When, DateTime(2024, 3, 1));
+    EXPECT_EQ(r.Amount.ToString(Platform::Culture::Invariant()), "1.50");
+}
+
+TEST(JsonReaderTest, NumbersBeyondNineteenDigitsStayExact) {
+    Record r = Read<Record>(R"({"Amount":1234567890.1234567890123456789})");
+    EXPECT_EQ(r.Amount.ToString(Platform::Culture::Invariant()), "1234567890.1234567890123456789");
+    r = Read<Record>(R"({"Amount":-0.000000000000000000000000000049999})");
+    EXPECT_EQ(r.Amount.ToString(Platform::Culture::Invariant()), "0.0000000000000000000000000000");
+}
+
+TEST(JsonReaderTest, WrongValuesNameTheRecordAndMember) {
+    struct Case {
+        const char* Json;
+        const char* Message;
+    };
+    const std::vector<Case> cases = {
+        {R"({"Count":"5"})", "Record.Count: expected a number, found a string (at $.Count)"},
+        {R"({"Count":null})", "Record.Count: expected a number, found null (at $.Count)"},
+        {R"({"Count":1.5})", "Record.Count: expected a 32-bit integer, found '1.5' (at $.Count)"},
+        {R"({"Count":1e2})", "Record.Count: expected a 32-bit integer, found '1e2' (at $.Count)"},
+        {R"({"Count":2147483648})", "Record.Count: number out of range for a 32-bit integer: '2147483648' (at $.Count)"},
+        {R"({"Count":-2147483649})", "Record.Count: number out of range for a 32-bit integer: '-2147483649' (at $.Count)"},
+        {R"({"Count":99999999999999999999999})",
+         "Record.Count: number out of range for a 32-bit integer: '99999999999999999999999' (at $.Count)"},
+        {R"({"Count":012})", "Record.Count: malformed number '012' (at $.Count)"},
+        {R"({"Count":12abc})", "Record.Count: malformed number '12abc' (at $.Count)"},
+        {R"({"Flag":null})", "Record.Flag: expected true or false, found null (at $.Flag)"},
+        {R"({"Flag":1})", "Record.Flag: expected true or false, found a number (at $.Flag)"},
+        {R"({"Amount":1e29})", "Record.Amount: number out of range for a decimal: '1e29' (at $.Amount)"},
+        {R"({"Amount":79228162514264337593543950336})",
+         "Record.Amount: number out of range for a decimal: '79228162514264337593543950336' (at $.Amount)"},
+        {R"({"Amount":"1.5"})", "Record.Amount: expected a number, found a string (at $.Amount)"},
+        {R"({"Amount":1.})", "Record.Amount: malformed number '1.' (at $.Amount)"},
+        {R"({"Amount":-})", "Record.Amount: malformed number '-' (at $.Amount)"},
+        {R"({"When":"yesterday"})", "Record.When: not an ISO 8601 date-time: 'yesterday' (at $.When)"},
+        {R"({"When":null})", "Record.When: expected a date-time string, found null (at $.When)"},
+        {R"({"Name":5})", "Record.Name: expected a string or null, found a number (at $.Name)"},
+        {R"({"Main":[]})", "Record.Main: expected an object, found an array (at $.Main)"},
+        {R"({"Lines":{}})", "Record.Lines: expected an array or null, found an object (at $.Lines)"},
+        {R"({"Lines":[1]})", "Record.Lines: expected an object, found a number (at $.Lines[0])"},
+        {R"({"Lines":[{},null]})", "Record.Lines: expected an object, found null (at $.Lines[1])"},
+        {R"({"Lines":[{"Value":"x"}]})", "Line.Value: expected a number, found a string (at $.Lines[0].Value)"},
+        {R"({"Main":{"Text":false}})", "Line.Text: expected a string or null, found a boolean (at $.Main.Text)"},
+        {R"({"Label":1})", "Record.Label: expected a string or null, found a number (at $.Label)"},
+        {"[]", "Record: expected an object, found an array (at $)"},
+        {"null", "Record: expected an object, found null (at $)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            (void)Read<Record>(c.Json);
+            ADD_FAILURE() << "no error for " << c.Json;
+        } catch (const JsonException& e) {
+            EXPECT_EQ(std::string(e.what()), c.Message) << c.Json;
+        }
+    }
+}
+
+TEST(JsonReaderTest, MalformedAndTruncatedTextIsAnError) {
+    const std::vector<std::string> inputs = {
+        "",
+        "   ",
+        "{",
+        R"({"Name")",
+        R"({"Name":)",
+        R"({"Name":"abc)",
+        R"({"Name":"abc")",
+        R"({"Name":"abc",)",
+        R"({"Name":"abc",})",
+        R"({"Name":"a\x"})",
+        R"({'Name':"a"})",
+        R"({Name:"a"})",
+        R"({"Name":"a"]})",
+        R"({"Flag":truex})",
+        R"({"Flag":tru})",
+        R"({"Name":nul})",
+        R"({"Unknown":tru})",
+        R"({"Unknown":[1,2,]})",
+        R"({"Unknown":1.})",
+        R"({"Unknown":{"a" 1}})",
+        R"({"Unknown":"\uZZZZ"})",
+        "{} x",
+        "{}{}",
+        "{} null",
+        "{\"Name\":\"\xFF\"}",
+        "{\"Unknown\":" + std::string(100000, '[') + std::string(100000, ']') + "}",
+        "{\"Unknown\":" + std::string(1000, '[') + std::string(1000, ']') + "}",
+    };
+    for (const auto& input : inputs) {
+        try {
+            (void)Read<Record>(input);
+            ADD_FAILURE() << "no error for " << input.substr(0, 60);
+        } catch (const JsonException& e) {
+            EXPECT_EQ(e.Record(), "Record") << input.substr(0, 60);
+        }
+    }
+}
+
+TEST(JsonReaderTest, HostileInputNeverCrashes) {
+    const std::string valid = R"({"Count":5,"Name":"x\u00e4\n","Flag":true,"Amount":1.25e1,"When":"2024-03-01T10:00:00Z",)"
+                              R"("Main":{"Value":1},"Lines":[{"Value":2,"Text":null},{"Value":-3.5}],"Other":[{},[]]})";
+    ASSERT_NO_THROW((void)Read<Record>(valid));
+    for (std::size_t cut = 0; cut < valid.size(); ++cut)
+        EXPECT_THROW((void)Read<Record>(valid.substr(0, cut)), JsonException) << cut;
+
+    std::mt19937 random(12345);
+    const char alphabet[] = "{}[]\":,0123456789.eE+-\\untrlsaf \x80\xFF";
+    for (int round = 0; round < 3000; ++round) {
+        std::string mutated = valid;
+        int edits = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < edits; ++i) {
+            std::size_t at = random() % mutated.size();
+            char ch = alphabet[random() % (sizeof alphabet - 1)];
+            switch (random() % 3) {
+            case 0: mutated[at] = ch; break;
+            case 1: mutated.insert(mutated.begin() + static_cast<std::ptrdiff_t>(at), ch); break;
+            default: mutated.erase(at, 1); break;
+            }
+        }
+        try {
+            Record r = Read<Record>(mutated);
+            (void)Write(r); // whatever was accepted must be a whole record
+        } catch (const JsonException&) {
+        }
+    }
+}
+
+TEST(JsonReaderTest, ListsOptionalsAndBooleans) {
+    EXPECT_TRUE(ReadList<Line>("[]").empty());
+    auto lines = ReadList<Line>(R"([{"Value":1},{"Text":"b"}])");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].Text, "b");
+    try {
+        (void)ReadList<Line>(R"([{"Value":1},{"Value":true}])");
+        ADD_FAILURE();
+    } catch (const JsonException& e) {
+        EXPECT_STREQ(e.what(), "Line.Value: expected a number, found a boolean (at $[1].Value)");
+    }
+    try {
+        (void)ReadList<Line>(R"([{},7])");
+        ADD_FAILURE();
+    } catch (const JsonException& e) {
+        EXPECT_STREQ(e.what(), "Line: expected an object, found a number (at $[1])");
+    }
+    EXPECT_THROW((void)ReadList<Line>("{}"), JsonException);
+    EXPECT_THROW((void)ReadList<Line>("null"), JsonException);
+    for (const char* bad : {"[{}", "[] x", "[]]", "[{}] {}"})
+        EXPECT_THROW((void)ReadList<Line>(bad), JsonException) << bad;
+
+    EXPECT_FALSE(ReadOptional<Line>(" null ").has_value());
+    EXPECT_EQ(ReadOptional<Line>(R"({"Text":"t"})")->Text, "t");
+    EXPECT_THROW((void)ReadOptional<Line>("nul"), JsonException);
+    EXPECT_THROW((void)ReadOptional<Line>("null null"), JsonException);
+
+    EXPECT_TRUE(ReadBool("true"));
+    EXPECT_FALSE(ReadBool(" false\n"));
+    for (const char* bad : {"1", "null", "\"true\"", "truex", "true false", "", "{}"})
+        EXPECT_THROW(ReadBool(bad), JsonException) << bad;
+}
+
+TEST(FieldTableTest, MembersByNameForBindings) {
+    Record record = FullRecord();
+    RecordRef ref = RefTo(record);
+    ASSERT_EQ(ref.Table->RecordName(), "Record");
+    EXPECT_EQ(ref.Table->Find("Nope"), nullptr);
+    EXPECT_EQ(ref.Table->Find("count"), nullptr); // names match exactly
+
+    const Field* count = ref.Table->Find("Count");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->Kind(), FieldKind::Int32);
+    count->Set(ref.Record, std::int32_t{42});
+    EXPECT_EQ(std::get<std::int32_t>(count->Get(ref.Record)), 42);
+    EXPECT_EQ(record.Count, 42);
+
+    const Field* name = ref.Table->Find("Name");
+    name->Set(ref.Record, std::monostate());
+    EXPECT_FALSE(record.Name.has_value());
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(name->Get(ref.Record)));
+    name->Set(ref.Record, std::string("new"));
+    EXPECT_EQ(record.Name, "new");
+
+    const Field* label = ref.Table->Find("Label");
+    label->Set(ref.Record, std::monostate());
+    EXPECT_EQ(std::get<std::string>(label->Get(ref.Record)), "fallback");
+
+    const Field* summary = ref.Table->Find("Summary");
+    EXPECT_TRUE(summary->IsReadOnly());
+    EXPECT_EQ(std::get<std::string>(summary->Get(ref.Record)), "new#42");
+    try {
+        summary->Set(ref.Record, std::string("x"));
+        ADD_FAILURE();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Record.Summary is read-only");
+    }
+    try {
+        count->Set(ref.Record, std::string("5"));
+        ADD_FAILURE();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Record.Count holds a 32-bit integer, not a text");
+    }
+    EXPECT_THROW(ref.Table->Find("Amount")->Set(ref.Record, std::int32_t{1}), std::invalid_argument);
+
+    // Nested records and lists come back as references into the record, with their own tables.
+    const Field* main = ref.Table->Find("Main");
+    EXPECT_EQ(main->ElementTable()->RecordName(), "Line");
+    auto mainRef = std::get<RecordRef>(main->Get(ref.Record));
+    mainRef.Table->Find("Text")->Set(mainRef.Record, std::string("through the ref"));
+    EXPECT_EQ(record.Main->Text, "through the ref");
+
+    auto list = std::get<ListRef>(ref.Table->Find("Lines")->Get(ref.Record));
+    ASSERT_EQ(list.Count, 2u);
+    RecordRef second = list.At(1);
+    EXPECT_EQ(std::get<Decimal>(second.Table->Find("Value")->Get(second.Record)),
+              Decimal::Parse("79228162514264337593543950335"));
+
+    // Whole records and lists can be assigned from references of the same type, and cleared.
+    Record other;
+    RecordRef otherRef = RefTo(other);
+    otherRef.Table->Find("Main")->Set(otherRef.Record, mainRef);
+    otherRef.Table->Find("Lines")->Set(otherRef.Record, list);
+    EXPECT_EQ(other.Main->Text, "through the ref");
+    EXPECT_EQ(other.Lines->size(), 2u);
+    otherRef.Table->Find("Lines")->Set(otherRef.Record, std::monostate());
+    EXPECT_FALSE(other.Lines.has_value());
+    EXPECT_THROW(otherRef.Table->Find("Main")->Set(otherRef.Record, otherRef), std::invalid_argument);
+}
+
+} // namespace
