@@ -45,9 +45,10 @@ public:
 
     // NOTE: once the continuation is registered, the completing thread may resume (and even finish and
     // destroy) the awaiting frame, this awaiter included, before TryAddContinuation has returned here; so
-    // nothing after it touches a member.
+    // nothing after it touches a member, and a local reference keeps the state alive until the call is out.
     bool await_suspend(std::coroutine_handle<> awaiting) {
-        return state_->TryAddContinuation(awaiting, ResumeContext::Current());
+        auto state = state_;
+        return state->TryAddContinuation(awaiting, ResumeContext::Current());
     }
 
     T await_resume() const {
@@ -67,7 +68,8 @@ public:
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> awaiting) {
-        if (!state_->TryAddContinuation(awaiting, ResumeContext::Worker()))
+        auto state = state_; // as in TaskAwaiter
+        if (!state->TryAddContinuation(awaiting, ResumeContext::Worker()))
             PostToWorker(OwnedHandle(awaiting));
     }
     void await_resume() const noexcept {}
