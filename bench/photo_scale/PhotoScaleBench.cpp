@@ -135,7 +135,7 @@ int main(int argc, char** argv)
     const fs::path source = folder / "source.jpg";
 
     // A phone photo: 4032 x 3024 stored, held upright (so recorded Right), quality 92, orientation in EXIF.
-    const Bitmap stored = Samples::RenderScene(StoredHeight, StoredWidth, ImageOrientation::Right);
+    const Bitmap stored = Samples::StoredAs(Samples::RenderScene(StoredHeight, StoredWidth), ImageOrientation::Right);
     WriteBytes(source, EncodeJpeg(stored, 92, MakeExifPayload(ImageOrientation::Right)));
     std::cout << "source: " << StoredWidth << "x" << StoredHeight << " recorded Right, "
               << Fixed(fs::file_size(source) / 1048576.0, 2) << " MB\n";

@@ -23,6 +23,14 @@ PixelSize BoundedSize(int width, int height, int maxSide)
     return {scaled(width, height), maxSide};
 }
 
+Bitmap DecodeUpright(std::span<const std::uint8_t> jpeg, int maxSide)
+{
+    const JpegInfo info = ReadJpegInfo(jpeg);
+    const ImageOrientation orientation = ReadOrientation(jpeg);
+    const PixelSize target = BoundedSize(info.Width, info.Height, maxSide);
+    return ScaleUpright(DecodeJpeg(jpeg, target.Width, target.Height), target.Width, target.Height, orientation);
+}
+
 RewrittenJpeg RewriteJpeg(std::span<const std::uint8_t> jpeg, const JpegRewriteOptions& options)
 {
     RewrittenJpeg result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/media/Bitmap.h"
 #include "platform/media/ByteBuffer.h"
 #include "platform/media/ImageOrientation.h"
 
@@ -31,6 +32,10 @@ struct PixelSize {
     int Height = 0;
 };
 PixelSize BoundedSize(int width, int height, int maxSide);
+
+// The picture upright with its longer side at most maxSide (0: full size), decoded at the nearest DCT scale
+// at or above the bound. Throws ImageError as RewriteJpeg does.
+Bitmap DecodeUpright(std::span<const std::uint8_t> jpeg, int maxSide);
 
 // Decode (scaled in the DCT to the nearest size at or above the bound), resample to the bound, turn upright
 // and encode. Throws ImageError when the data is not a JPEG image or records an unknown orientation.

@@ -1,11 +1,18 @@
 #include "platform/media/samples/SampleScene.h"
 
+#include "platform/media/ImageDrawing.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Platform::Media::Samples {
 
 namespace {
+
+// The parcel in relative picture units, the label in relative parcel units.
+constexpr double ParcelLeft = 0.22, ParcelRight = 0.78, ParcelTop = 0.50, ParcelBottom = 0.82;
+constexpr double LabelLeft = 0.08, LabelRight = 0.92, LabelTop = 0.15, LabelBottom = 0.60;
 
 std::uint32_t Hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed)
 {
@@ -57,33 +64,25 @@ Colour Scene(double u, double v, double aspect, std::uint32_t seed)
         colour = Mix(colour, {90, 80, 50}, depth * 0.3 * ValueNoise(u, v, 0.1, seed + 11));
     }
 
-    // A parcel standing on the ground, with a white label and black bars on it.
-    const double left = 0.30, right = 0.62, top = 0.52, bottom = 0.80;
-    if (u > left && u < right && v > top && v < bottom) {
+    // A parcel standing on the ground, with a white label.
+    if (u > ParcelLeft && u < ParcelRight && v > ParcelTop && v < ParcelBottom) {
         colour = Mix({170, 120, 70}, {150, 100, 55}, ValueNoise(u, v, 0.01, seed + 13));
-        const double lu = (u - left) / (right - left), lv = (v - top) / (bottom - top);
-        if (lu > 0.15 && lu < 0.85 && lv > 0.2 && lv < 0.55) {
+        const double lu = (u - ParcelLeft) / (ParcelRight - ParcelLeft), lv = (v - ParcelTop) / (ParcelBottom - ParcelTop);
+        if (lu > LabelLeft && lu < LabelRight && lv > LabelTop && lv < LabelBottom)
             colour = {235, 235, 228};
-            const double bar = (lu - 0.15) / 0.7;
-            if (lv > 0.28 && lv < 0.47 && Unit(Hash(static_cast<std::uint32_t>(bar * 60), 0, seed)) > 0.5)
-                colour = {25, 25, 25};
-        }
     }
     return colour;
 }
 
 } // namespace
 
-Bitmap RenderScene(int uprightWidth, int uprightHeight, ImageOrientation stored, std::uint32_t seed)
+Bitmap RenderScene(int width, int height, std::uint32_t seed)
 {
-    const bool swap = SwapsSides(stored);
-    Bitmap bitmap(swap ? uprightHeight : uprightWidth, swap ? uprightWidth : uprightHeight);
-    const double aspect = static_cast<double>(uprightWidth) / uprightHeight;
-    for (int y = 0; y < bitmap.Height; ++y) {
-        for (int x = 0; x < bitmap.Width; ++x) {
-            const PixelPosition p = UprightPosition(stored, x, y, bitmap.Width, bitmap.Height);
-            const Colour c = Scene((p.X + 0.5) / uprightWidth, (p.Y + 0.5) / uprightHeight, aspect, seed);
-            // Sensor noise, tied to the stored pixel as a real sensor's is.
+    Bitmap bitmap(width, height);
+    const double aspect = static_cast<double>(width) / height;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Colour c = Scene((x + 0.5) / width, (y + 0.5) / height, aspect, seed);
             const double noise = (Unit(Hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed + 99)) - 0.5) * 10;
             std::uint8_t* out = bitmap.At(x, y);
             out[0] = static_cast<std::uint8_t>(std::clamp(c.R + noise, 0.0, 255.0));
@@ -92,6 +91,39 @@ Bitmap RenderScene(int uprightWidth, int uprightHeight, ImageOrientation stored,
         }
     }
     return bitmap;
+}
+
+Area LabelArea(int width, int height)
+{
+    const double left = ParcelLeft + LabelLeft * (ParcelRight - ParcelLeft);
+    const double right = ParcelLeft + LabelRight * (ParcelRight - ParcelLeft);
+    const double top = ParcelTop + LabelTop * (ParcelBottom - ParcelTop);
+    const double bottom = ParcelTop + LabelBottom * (ParcelBottom - ParcelTop);
+    const int x = static_cast<int>(std::ceil(left * width)), y = static_cast<int>(std::ceil(top * height));
+    return {x, y, static_cast<int>(right * width) - x, static_cast<int>(bottom * height) - y};
+}
+
+void DrawBars(Bitmap& picture, Area area, const std::vector<bool>& modules)
+{
+    if (modules.empty() || area.Width <= 0)
+        return;
+    for (int x = 0; x < area.Width; ++x) {
+        const std::size_t module = static_cast<std::size_t>(x) * modules.size() / static_cast<std::size_t>(area.Width);
+        if (!modules[module])
+            continue;
+        for (int y = 0; y < area.Height; ++y)
+            std::memset(picture.At(area.X + x, area.Y + y), 25, Bitmap::Channels);
+    }
+}
+
+Bitmap StoredAs(const Bitmap& upright, ImageOrientation orientation)
+{
+    // Turning back undoes the turn: a quarter turn the other way, every other orientation is its own inverse.
+    switch (orientation) {
+    case ImageOrientation::Left: return DrawUpright(upright, ImageOrientation::Right);
+    case ImageOrientation::Right: return DrawUpright(upright, ImageOrientation::Left);
+    default: return DrawUpright(upright, orientation);
+    }
 }
 
 } // namespace Platform::Media::Samples
