@@ -1,0 +1,381 @@
+#include "platform/http/TransferEngine.h"
+
+#include "platform/http/HttpExceptions.h"
+#include "platform/tasks/TaskCompletionSource.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <strings.h>
+#include <thread>
+
+namespace Platform::Http::Detail {
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && ::strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+}
+
+// Received header values are kept readable but never carry a control character onwards.
+std::string CleanValue(std::string_view value) {
+    std::string clean(value);
+    for (char& c : clean) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    }
+    return clean;
+}
+
+struct Transfer {
+    TransferRequest request;
+    TaskCompletionSource<HttpResponsePtr> completion;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    HttpBody body;
+    std::size_t segment = 0;
+    std::size_t offset = 0;
+
+    int status = 0;
+    std::string reasonPhrase;
+    std::vector<std::pair<std::string, std::string>> responseHeaders;
+    std::vector<std::uint8_t> responseBody;
+    char error[CURL_ERROR_SIZE] = {};
+
+    explicit Transfer(TransferRequest r) : request(std::move(r)) {}
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+    ~Transfer() {
+        if (easy)
+            curl_easy_cleanup(easy);
+        curl_slist_free_all(headerList);
+    }
+
+    static std::size_t Read(char* buffer, std::size_t size, std::size_t count, void* user) {
+        auto* self = static_cast<Transfer*>(user);
+        std::size_t written = 0;
+        const std::size_t room = size * count;
+        while (written < room && self->segment < self->body.Segments.size()) {
+            const std::string_view current = self->body.Segments[self->segment];
+            const std::size_t take = std::min(room - written, current.size() - self->offset);
+            std::memcpy(buffer + written, current.data() + self->offset, take);
+            written += take;
+            self->offset += take;
+            if (self->offset == current.size()) {
+                ++self->segment;
+                self->offset = 0;
+            }
+        }
+        return written;
+    }
+
+    static std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* self = static_cast<Transfer*>(user);
+        self->responseBody.insert(self->responseBody.end(), data, data + size * count);
+        return size * count;
+    }
+
+    static std::size_t Header(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* self = static_cast<Transfer*>(user);
+        std::string_view line(data, size * count);
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.remove_suffix(1);
+        if (line.starts_with("HTTP/")) {
+            // A new response (after an interim 1xx): forget the headers of the one before.
+            self->responseHeaders.clear();
+            const auto firstSpace = line.find(' ');
+            const auto secondSpace = line.find(' ', firstSpace + 1);
+            self->reasonPhrase =
+                secondSpace == std::string_view::npos ? "" : CleanValue(line.substr(secondSpace + 1));
+            return size * count;
+        }
+        const auto colon = line.find(':');
+        if (colon != std::string_view::npos && colon > 0) {
+            std::string_view value = line.substr(colon + 1);
+            while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+                value.remove_prefix(1);
+            while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+                value.remove_suffix(1);
+            self->responseHeaders.emplace_back(std::string(line.substr(0, colon)), CleanValue(value));
+        }
+        return size * count;
+    }
+
+    // Configures the easy handle. Runs on the transfer thread, which is the only one that touches the pool.
+    void Setup() {
+        easy = curl_easy_init();
+        if (!easy)
+            throw HttpRequestException("cannot create a transfer");
+        curl_easy_setopt(easy, CURLOPT_URL, request.Url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
+        curl_easy_setopt(easy, CURLOPT_SHARE, request.Connections->Handle());
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (request.Handler.CertificateAuthorityFile)
+            curl_easy_setopt(easy, CURLOPT_CAINFO, request.Handler.CertificateAuthorityFile->c_str());
+        // Loopback never goes through a proxy; other hosts follow the environment's proxy settings.
+        if (request.IsLoopback)
+            curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.Timeout.count()));
+
+        const bool gzip = HasFlag(request.Handler.AutomaticDecompression, DecompressionMethods::GZip);
+        const bool deflate = HasFlag(request.Handler.AutomaticDecompression, DecompressionMethods::Deflate);
+        if (gzip || deflate)
+            curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, gzip && deflate ? "gzip, deflate" : gzip ? "gzip" : "deflate");
+
+        bool hasAccept = false;
+        bool hasContentType = false;
+        for (const auto& [name, value] : request.Headers) {
+            hasAccept = hasAccept || ::strcasecmp(name.c_str(), "Accept") == 0;
+            hasContentType = hasContentType || ::strcasecmp(name.c_str(), "Content-Type") == 0;
+            // "Name;" is curl's way of sending a header with an empty value.
+            const std::string line = value.empty() ? name + ";" : name + ": " + value;
+            headerList = curl_slist_append(headerList, line.c_str());
+        }
+        // Take out what curl would add on its own: a default Accept, a form content type on POST, and the
+        // 100-continue round trip for large bodies.
+        if (!hasAccept)
+            headerList = curl_slist_append(headerList, "Accept:");
+        if (!hasContentType)
+            headerList = curl_slist_append(headerList, "Content-Type:");
+        headerList = curl_slist_append(headerList, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+
+        if (request.Method == "GET") {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        } else {
+            if (request.Content)
+                request.Content->WriteTo(body);
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_READFUNCTION, &Transfer::Read);
+            curl_easy_setopt(easy, CURLOPT_READDATA, this);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.Length()));
+            if (request.Method != "POST")
+                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.Method.c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::Header);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+    }
+
+    void Complete(CURLcode result) {
+        if (result == CURLE_OPERATION_TIMEDOUT) {
+            Fail(std::make_exception_ptr(HttpTimeoutException(
+                "The request timed out after " + std::to_string(request.Timeout.count()) + " ms: " + request.Method +
+                " " + request.Url)));
+            return;
+        }
+        if (result != CURLE_OK) {
+            std::string message = curl_easy_strerror(result);
+            if (error[0] != '\0')
+                message += std::string(" (") + error + ")";
+            Fail(std::make_exception_ptr(HttpRequestException(message + ": " + request.Method + " " + request.Url)));
+            return;
+        }
+        long code = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        try {
+            completion.TrySetResult(BuildResponse(static_cast<int>(code)));
+        } catch (...) {
+            Fail(std::current_exception());
+        }
+    }
+
+    HttpResponsePtr BuildResponse(int code) {
+        HttpHeaders headers;
+        auto content = std::make_shared<ByteArrayContent>(std::move(responseBody));
+        const bool decoded = request.Handler.AutomaticDecompression != DecompressionMethods::None;
+        for (const auto& [name, value] : responseHeaders) {
+            if (!StartsWithNoCase(name, "Content-")) {
+                headers.Add(name, value);
+                continue;
+            }
+            // A decoded body no longer has the coding or the length that the server sent.
+            const bool coding = ::strcasecmp(name.c_str(), "Content-Encoding") == 0 ||
+                                ::strcasecmp(name.c_str(), "Content-Length") == 0;
+            if (decoded && coding)
+                continue;
+            content->Headers().Add(name, value);
+        }
+        return std::make_shared<HttpResponseMessage>(code, std::move(reasonPhrase), std::move(headers),
+                                                     std::move(content));
+    }
+
+    void Fail(std::exception_ptr error) { completion.TrySetException(std::move(error)); }
+};
+
+// NOTE: every curl call on the multi handle, the easy handles and the share handles happens on the transfer
+// thread; other threads only queue work under mutex_ and wake the thread. After Stop the thread is gone and
+// late share clean-ups run on the caller's thread, which then is the only user.
+class Engine {
+public:
+    Engine() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_multi_init();
+        thread_ = std::thread([this] { Run(); });
+    }
+
+    ~Engine() {
+        Stop();
+        curl_multi_cleanup(multi_);
+    }
+
+    static const std::shared_ptr<Engine>& Instance() {
+        static const std::shared_ptr<Engine> engine = std::make_shared<Engine>();
+        // Stops the thread at exit; the engine itself lives on while a client still holds it.
+        static const struct Stopper {
+            ~Stopper() { engine->Stop(); }
+        } stopper;
+        return engine;
+    }
+
+    void Start(std::unique_ptr<Transfer> transfer) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!stopped_) {
+                incoming_.push_back(std::move(transfer));
+                curl_multi_wakeup(multi_);
+                return;
+            }
+        }
+        transfer->Fail(std::make_exception_ptr(HttpRequestException("the HTTP transfer thread has stopped")));
+    }
+
+    void ReleaseShare(CURLSH* share) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!stopped_ && std::this_thread::get_id() != thread_.get_id()) {
+                releasedShares_.push_back(share);
+                curl_multi_wakeup(multi_);
+                return;
+            }
+        }
+        curl_share_cleanup(share);
+    }
+
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_)
+                return;
+            stopping_ = true;
+            curl_multi_wakeup(multi_);
+        }
+        thread_.join();
+    }
+
+private:
+    void Run() {
+        while (true) {
+            std::vector<std::unique_ptr<Transfer>> incoming;
+            std::vector<CURLSH*> shares;
+            bool stopping;
+            {
+                std::lock_guard lock(mutex_);
+                incoming.swap(incoming_);
+                shares.swap(releasedShares_);
+                stopping = stopping_;
+            }
+            for (auto& transfer : incoming)
+                Add(std::move(transfer));
+            for (CURLSH* share : shares)
+                curl_share_cleanup(share);
+            if (stopping)
+                break;
+
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+                if (message->msg != CURLMSG_DONE)
+                    continue;
+                auto found = active_.find(message->easy_handle);
+                if (found == active_.end())
+                    continue;
+                std::unique_ptr<Transfer> transfer = std::move(found->second);
+                active_.erase(found);
+                curl_multi_remove_handle(multi_, transfer->easy);
+                transfer->Complete(message->data.result);
+            }
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+        Shutdown();
+    }
+
+    void Add(std::unique_ptr<Transfer> transfer) {
+        try {
+            transfer->Setup();
+        } catch (...) {
+            transfer->Fail(std::current_exception());
+            return;
+        }
+        if (curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
+            transfer->Fail(std::make_exception_ptr(HttpRequestException("cannot start the transfer")));
+            return;
+        }
+        CURL* easy = transfer->easy;
+        active_.emplace(easy, std::move(transfer));
+    }
+
+    // Fails what is still under way and closes every connection.
+    void Shutdown() {
+        std::vector<std::unique_ptr<Transfer>> left;
+        std::vector<CURLSH*> shares;
+        {
+            std::lock_guard lock(mutex_);
+            stopped_ = true;
+            left.swap(incoming_);
+            shares.swap(releasedShares_);
+        }
+        for (auto& [easy, transfer] : active_) {
+            curl_multi_remove_handle(multi_, easy);
+            left.push_back(std::move(transfer));
+        }
+        active_.clear();
+        for (auto& transfer : left)
+            transfer->Fail(std::make_exception_ptr(HttpRequestException("the HTTP transfer thread has stopped")));
+        left.clear();
+        for (CURLSH* share : shares)
+            curl_share_cleanup(share);
+    }
+
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    bool stopping_ = false;
+    bool stopped_ = false;
+    std::vector<std::unique_ptr<Transfer>> incoming_;
+    std::vector<CURLSH*> releasedShares_;
+    std::map<CURL*, std::unique_ptr<Transfer>> active_;
+};
+
+} // namespace
+
+ConnectionPool::ConnectionPool() : engine_(Engine::Instance()) {
+    CURLSH* share = curl_share_init();
+    if (!share)
+        throw HttpRequestException("cannot create a connection pool");
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    share_ = share;
+}
+
+ConnectionPool::~ConnectionPool() {
+    static_cast<Engine*>(engine_.get())->ReleaseShare(static_cast<CURLSH*>(share_));
+}
+
+Task<HttpResponsePtr> StartTransfer(TransferRequest request) {
+    auto transfer = std::make_unique<Transfer>(std::move(request));
+    auto task = transfer->completion.GetTask();
+    auto* engine = static_cast<Engine*>(transfer->request.Connections->EngineHandle());
+    engine->Start(std::move(transfer));
+    return task;
+}
+
+} // namespace Platform::Http::Detail
