@@ -12,7 +12,8 @@ namespace Platform::Media {
 // has none. Only the markers before the image data are walked.
 std::span<const std::uint8_t> FindExifPayload(std::span<const std::uint8_t> jpeg);
 
-// The orientation recorded with a JPEG: Up when none is recorded; ImageError for a value outside 1 to 8.
+// The orientation recorded with a JPEG: Up when none is recorded; UnsupportedOrientationError for a value
+// outside 1 to 8, ImageError for a malformed entry.
 ImageOrientation ReadOrientation(std::span<const std::uint8_t> jpeg);
 
 // An EXIF payload that records nothing but the orientation.

@@ -12,4 +12,10 @@ public:
     explicit ImageError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The orientation recorded with a picture is none of the eight that exist.
+class UnsupportedOrientationError : public ImageError {
+public:
+    explicit UnsupportedOrientationError(const std::string& message) : ImageError(message) {}
+};
+
 } // namespace Platform::Media

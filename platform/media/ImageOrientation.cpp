@@ -18,7 +18,7 @@ ImageOrientation OrientationFromExif(int exifValue)
     case 7: return ImageOrientation::RightMirrored;
     case 8: return ImageOrientation::Left;
     }
-    throw ImageError("unsupported image orientation " + std::to_string(exifValue));
+    throw UnsupportedOrientationError("unsupported image orientation " + std::to_string(exifValue));
 }
 
 int ExifValueOf(ImageOrientation orientation)

@@ -15,7 +15,7 @@ enum class ImageOrientation {
     RightMirrored = 7,
 };
 
-// EXIF tag 0x0112 values 1 to 8; anything else throws ImageError.
+// EXIF tag 0x0112 values 1 to 8; anything else throws UnsupportedOrientationError.
 ImageOrientation OrientationFromExif(int exifValue);
 int ExifValueOf(ImageOrientation orientation);
 

@@ -107,6 +107,19 @@ TEST(ImageScalerTest, FilesItCannotUseFailAndStayUntouched)
     }
 }
 
+TEST(ImageScalerTest, AnOrientationOutsideTheEightFailsWithTheFixedMessage)
+{
+    TemporaryFolder folder;
+    const auto path = folder / "photo.jpg";
+    WriteFile(path, WithApp1(QuadrantPhoto(96, 64, 1), OrientationExif(9)));
+    try {
+        ImageScaler().ScaleAndRotate(path.string());
+        FAIL() << "orientation 9 must fail";
+    } catch (const ImageError& error) {
+        EXPECT_STREQ(error.what(), "The photo records an orientation that does not exist.");
+    }
+}
+
 TEST(ImageScalerTest, MissingFileFails)
 {
     TemporaryFolder folder;
