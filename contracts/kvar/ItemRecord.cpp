@@ -36,6 +36,10 @@ std::size_t TrailingWhiteSpace(std::string_view text) {
 
 } // namespace
 
+// Out of line on purpose: with the construction in view, g++ 12 at -O2 warns that a member assigned right
+// after it (item.Code = "C") "may be used uninitialized".
+ItemRecord::ItemRecord() : defaultedText_(std::string(ItemDefaultText)) {}
+
 const std::string& ItemRecord::DefaultedText() const { return defaultedText_ ? *defaultedText_ : DefaultText(); }
 
 std::string ItemRecord::DisplayText() const {

@@ -21,6 +21,8 @@ inline constexpr std::string_view DisplayTextSeparator2 = " ";
 // An item: an element of the item list, the record of the item detail and of the item summary view.
 class ItemRecord {
 public:
+    ItemRecord(); // DefaultedText starts as ItemDefaultText
+
     std::int32_t Id = 0;
     bool IsActive = false;
     std::optional<std::string> Number;
@@ -49,7 +51,7 @@ public:
     std::optional<std::vector<KvarRecord04>> Entries;
 
 private:
-    std::optional<std::string> defaultedText_ = std::string(ItemDefaultText);
+    std::optional<std::string> defaultedText_;
 };
 
 const Platform::Json::FieldTable& FieldTableOf(Platform::Json::Tag<ItemRecord>);

@@ -104,10 +104,14 @@ public:
     [[noreturn]] void Fail(const FieldTable& table, const Field* field, std::string reason) const {
         std::string path = "$";
         for (const auto& part : path_) {
-            if (part.Name.empty())
-                path += "[" + std::to_string(part.Index) + "]";
-            else
-                path += "." + std::string(part.Name);
+            if (part.Name.empty()) {
+                path += '[';
+                path += std::to_string(part.Index);
+                path += ']';
+            } else {
+                path += '.';
+                path += part.Name;
+            }
         }
         throw JsonException(std::string(table.RecordName()), field ? std::string(field->Name()) : std::string(),
                             std::move(path), std::move(reason));
