@@ -1,0 +1,213 @@
+#include "platform/forms/BindableObject.h"
+
+#include "platform/forms/BindingExpression.h"
+
+#include <stdexcept>
+
+namespace Platform::Forms {
+
+BindableObject::BindableObject() = default;
+
+BindableObject::~BindableObject() = default;
+
+const BindableProperty& BindableObject::BindingContextProperty() {
+    static const auto property =
+        BindableProperty::Create<Value>("BindingContext", "BindableObject", Value(), BindingMode::OneWay);
+    return *property;
+}
+
+BindableObject::Slot* BindableObject::FindSlot(const BindableProperty& property) {
+    for (auto& slot : slots_) {
+        if (slot.property == &property)
+            return &slot;
+    }
+    return nullptr;
+}
+
+const BindableObject::Slot* BindableObject::FindSlot(const BindableProperty& property) const {
+    return const_cast<BindableObject*>(this)->FindSlot(property);
+}
+
+BindableObject::Slot& BindableObject::SlotFor(const BindableProperty& property) {
+    if (auto* slot = FindSlot(property))
+        return *slot;
+    auto& slot = slots_.emplace_back();
+    slot.property = &property;
+    slot.value = property.DefaultValue();
+    return slot;
+}
+
+Value BindableObject::GetValue(const BindableProperty& property) const {
+    if (auto* slot = FindSlot(property); slot && slot->source != ValueSource::Default)
+        return slot->value;
+    return property.DefaultValue();
+}
+
+bool BindableObject::IsSet(const BindableProperty& property) const {
+    auto* slot = FindSlot(property);
+    return slot && slot->source != ValueSource::Default;
+}
+
+void BindableObject::SetValue(const BindableProperty& property, Value value) {
+    SetValueCore(property, std::move(value), SetMode::Local);
+}
+
+void BindableObject::SetValueCore(const BindableProperty& property, Value value, SetMode mode) {
+    auto converted = property.Convert(value);
+    if (property.callbacks_.ValidateValue && !property.callbacks_.ValidateValue(*this, converted))
+        throw std::invalid_argument("invalid value " + converted.ToText() + " for property '" +
+                                    property.DeclaringType() + "." + property.Name() + "'");
+    if (property.callbacks_.CoerceValue)
+        converted = property.Convert(property.callbacks_.CoerceValue(*this, converted));
+
+    auto& slot = SlotFor(property);
+    switch (mode) {
+    case SetMode::Inherited:
+        if (slot.source == ValueSource::Local || slot.source == ValueSource::Style)
+            return;
+        StoreValue(slot, std::move(converted), ValueSource::Inherited);
+        return;
+    case SetMode::Style:
+        slot.styleValue = converted;
+        slot.hasStyleValue = true;
+        if (slot.source == ValueSource::Local)
+            return;
+        StoreValue(slot, std::move(converted), ValueSource::Style);
+        return;
+    case SetMode::FromBinding:
+        StoreValue(slot, std::move(converted), ValueSource::Local);
+        return;
+    case SetMode::Local:
+        break;
+    }
+
+    // A value set on the object ends a binding that only reads from its source; the two-way modes pass it on.
+    if (slot.binding && (slot.binding->Mode() == BindingMode::OneWay || slot.binding->Mode() == BindingMode::OneTime))
+        slot.binding.reset();
+    bool changed = StoreValue(slot, std::move(converted), ValueSource::Local);
+    if (changed && slot.binding && !slot.binding->IsUpdatingTarget())
+        slot.binding->OnTargetChanged();
+}
+
+bool BindableObject::StoreValue(Slot& slot, Value value, ValueSource source) {
+    auto previous = slot.source == ValueSource::Default ? slot.property->DefaultValue() : slot.value;
+    slot.source = source;
+    if (previous == value) {
+        slot.value = std::move(value);
+        return false;
+    }
+    slot.value = value;
+    const auto& property = *slot.property;
+    if (property.callbacks_.PropertyChanged)
+        property.callbacks_.PropertyChanged(*this, previous, value);
+    if (&property == &BindingContextProperty()) {
+        ApplyBindings();
+        OnBindingContextChanged();
+    }
+    OnPropertyChanged(property.Name());
+    return true;
+}
+
+void BindableObject::ClearValue(const BindableProperty& property) {
+    auto* slot = FindSlot(property);
+    if (!slot || slot->source == ValueSource::Default)
+        return;
+    if (slot->binding && (slot->binding->Mode() == BindingMode::OneWay || slot->binding->Mode() == BindingMode::OneTime))
+        slot->binding.reset();
+    if (slot->hasStyleValue) {
+        StoreValue(*slot, slot->styleValue, ValueSource::Style);
+        return;
+    }
+    StoreValue(*slot, property.DefaultValue(), ValueSource::Default);
+}
+
+void BindableObject::ApplyStyleValue(const BindableProperty& property, const Value& value) {
+    SetValueCore(property, value, SetMode::Style);
+}
+
+void BindableObject::ClearStyleValue(const BindableProperty& property) {
+    auto* slot = FindSlot(property);
+    if (!slot || !slot->hasStyleValue)
+        return;
+    slot->hasStyleValue = false;
+    slot->styleValue = Value();
+    if (slot->source == ValueSource::Style)
+        StoreValue(*slot, property.DefaultValue(), ValueSource::Default);
+}
+
+void BindableObject::SetInheritedBindingContext(const Value& context) {
+    SetValueCore(BindingContextProperty(), context, SetMode::Inherited);
+}
+
+void BindableObject::SetBinding(const BindableProperty& property, Binding binding) {
+    auto& slot = SlotFor(property);
+    slot.binding = std::make_unique<BindingExpression>(*this, property, std::move(binding));
+    // Look the slot up again: applying may have set other properties of this object.
+    if (auto* current = FindSlot(property); current && current->binding)
+        current->binding->Apply();
+}
+
+void BindableObject::RemoveBinding(const BindableProperty& property) {
+    if (auto* slot = FindSlot(property))
+        slot->binding.reset();
+}
+
+const Binding* BindableObject::GetBinding(const BindableProperty& property) const {
+    auto* slot = FindSlot(property);
+    return slot && slot->binding ? &slot->binding->GetBinding() : nullptr;
+}
+
+void BindableObject::ApplyBindings() {
+    // Collect first: applying a binding may add slots.
+    std::vector<BindingExpression*> bindings;
+    for (auto& slot : slots_) {
+        if (slot.binding && !slot.binding->GetBinding().Source)
+            bindings.push_back(slot.binding.get());
+    }
+    for (auto* binding : bindings)
+        binding->Apply();
+}
+
+const BindableProperty* BindableObject::FindProperty(std::string_view name) const {
+    if (name == BindingContextProperty().Name())
+        return &BindingContextProperty();
+    return nullptr;
+}
+
+IEvent* BindableObject::FindEvent(std::string_view name) {
+    if (name == "PropertyChanged")
+        return &PropertyChanged;
+    if (name == "BindingContextChanged")
+        return &BindingContextChanged;
+    return nullptr;
+}
+
+void BindableObject::DefineMember(std::string name, std::function<Value()> getter) {
+    for (auto& member : members_) {
+        if (member.first == name) {
+            member.second = std::move(getter);
+            return;
+        }
+    }
+    members_.emplace_back(std::move(name), std::move(getter));
+}
+
+std::optional<Value> BindableObject::ReadMember(std::string_view name) const {
+    for (const auto& [memberName, getter] : members_) {
+        if (memberName == name)
+            return getter();
+    }
+    if (auto* property = FindProperty(name))
+        return GetValue(*property);
+    return std::nullopt;
+}
+
+std::string BindableObject::ToString() const { return TypeName(typeid(*this)); }
+
+void BindableObject::OnPropertyChanged(std::string_view propertyName) {
+    PropertyChanged.Raise(*this, PropertyChangedEventArgs(std::string(propertyName)));
+}
+
+void BindableObject::OnBindingContextChanged() { BindingContextChanged.Raise(*this); }
+
+} // namespace Platform::Forms

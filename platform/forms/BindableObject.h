@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/forms/BindableProperty.h"
+#include "platform/forms/Binding.h"
+#include "platform/forms/Event.h"
+#include "platform/forms/Forward.h"
+#include "platform/forms/Value.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <deque>
+#include <vector>
+
+namespace Platform::Forms {
+
+struct PropertyChangedEventArgs : EventArgs {
+    explicit PropertyChangedEventArgs(std::string propertyName) : PropertyName(std::move(propertyName)) {}
+    std::string PropertyName;
+};
+
+// An object with bindable properties: it holds their values, raises PropertyChanged when one changes, and
+// carries the bindings that keep its properties in step with a source.
+//
+// Where a value comes from decides whether a newer one replaces it: a value set on the object (or by one
+// of its bindings) wins over one from its style, which wins over an inherited binding context, which wins
+// over the default.
+//
+// Threading: an object may be created and filled on any thread before it belongs to a shown page; after
+// that, only the UI thread changes it. Subscribing to its events is safe from any thread.
+class BindableObject : public std::enable_shared_from_this<BindableObject> {
+public:
+    virtual ~BindableObject();
+    BindableObject(const BindableObject&) = delete;
+    BindableObject& operator=(const BindableObject&) = delete;
+
+    Value GetValue(const BindableProperty& property) const;
+    template <class T>
+    T GetValue(const BindableProperty& property) const {
+        return GetValue(property).template Get<T>();
+    }
+
+    // Converts the value to the property's type (BindableProperty::Convert), coerces and validates it, and
+    // when it differs from the current value stores it, then raises PropertyChanged with the property's
+    // name. Setting a property that has a one-way binding ends that binding; a two-way binding passes the
+    // new value on to its source.
+    void SetValue(const BindableProperty& property, Value value);
+    // Back to the style's value, or the default.
+    void ClearValue(const BindableProperty& property);
+    // Whether the property holds a value of its own (set, from a style or a binding).
+    bool IsSet(const BindableProperty& property) const;
+
+    // Replaces any binding of the property and applies the new one at once.
+    void SetBinding(const BindableProperty& property, Binding binding);
+    void RemoveBinding(const BindableProperty& property);
+    // The binding of the property, or null.
+    const Binding* GetBinding(const BindableProperty& property) const;
+
+    static const BindableProperty& BindingContextProperty();
+    // The object that the bindings without a source of their own read from; elements inherit it from their
+    // parent unless it is set on them.
+    Value BindingContext() const { return GetValue(BindingContextProperty()); }
+    void SetBindingContext(Value context) { SetValue(BindingContextProperty(), std::move(context)); }
+
+    // A bindable property of this object by registered name, or null. Each class with properties of its own
+    // overrides it and asks its base class last.
+    virtual const BindableProperty* FindProperty(std::string_view name) const;
+    // An event of this object by name ("Clicked"), or null; overridden like FindProperty.
+    virtual IEvent* FindEvent(std::string_view name);
+
+    // What a binding path segment of that name reads on this object: a plain member defined with
+    // DefineMember, else the bindable property of that name. Nothing when there is neither.
+    std::optional<Value> ReadMember(std::string_view name) const;
+
+    // The full name of the object's type ("Screens::CodeLookupPage"), as the platform's text form of a page.
+    virtual std::string ToString() const;
+
+    Event<PropertyChangedEventArgs> PropertyChanged;
+    Event<EventArgs> BindingContextChanged;
+
+protected:
+    BindableObject();
+
+    // Raises PropertyChanged; app code calls it for a plain property that bindings read (DefineMember).
+    virtual void OnPropertyChanged(std::string_view propertyName);
+    virtual void OnBindingContextChanged();
+
+    // Makes a plain (non-bindable) property readable by bindings under that name. It notifies nobody by itself:
+    // the class raises OnPropertyChanged(name) when it wants the bindings refreshed.
+    void DefineMember(std::string name, std::function<Value()> getter);
+
+    // An element passes its binding context on to a child through this; a context set on the child wins.
+    void SetInheritedBindingContext(const Value& context);
+
+private:
+    friend class Style;
+    friend class BindingExpression;
+
+    enum class ValueSource { Default, Inherited, Style, Local };
+    enum class SetMode { Local, FromBinding, Style, Inherited };
+
+    struct Slot {
+        const BindableProperty* property = nullptr;
+        Value value;
+        ValueSource source = ValueSource::Default;
+        Value styleValue;
+        bool hasStyleValue = false;
+        std::unique_ptr<BindingExpression> binding;
+    };
+
+    Slot* FindSlot(const BindableProperty& property);
+    const Slot* FindSlot(const BindableProperty& property) const;
+    Slot& SlotFor(const BindableProperty& property);
+
+    void SetValueCore(const BindableProperty& property, Value value, SetMode mode);
+    // Stores and notifies when the value differs; returns whether it changed.
+    bool StoreValue(Slot& slot, Value value, ValueSource source);
+    void ApplyStyleValue(const BindableProperty& property, const Value& value);
+    void ClearStyleValue(const BindableProperty& property);
+    void ApplyBindings();
+
+    // NOTE: slots are found by a linear search (an element holds a few dozen values at most), and kept in a
+    // deque so that a slot stays put while a change handler sets another property of the same object.
+    std::deque<Slot> slots_;
+    std::vector<std::pair<std::string, std::function<Value()>>> members_;
+};
+
+} // namespace Platform::Forms

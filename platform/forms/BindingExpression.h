@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/forms/Binding.h"
+#include "platform/forms/Event.h"
+#include "platform/forms/Forward.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform::Forms {
+
+// A binding at work on one property of one element: it reads the path from the source, keeps listening to
+// the PropertyChanged events of the bindable objects along the path (so that a change of any segment
+// refreshes the target), and in the two-way modes writes changes of the target back to the source.
+class BindingExpression {
+public:
+    BindingExpression(BindableObject& target, const BindableProperty& property, Binding binding);
+    ~BindingExpression();
+    BindingExpression(const BindingExpression&) = delete;
+    BindingExpression& operator=(const BindingExpression&) = delete;
+
+    const Binding& GetBinding() const { return binding_; }
+    BindingMode Mode() const { return mode_; }
+
+    // Reads the source again and updates the target (for the modes that do).
+    void Apply();
+    // The target's value changed (not by this binding): pass it on to the source in the two-way modes.
+    void OnTargetChanged();
+    bool IsUpdatingTarget() const { return updatingTarget_; }
+
+private:
+    struct Resolved {
+        bool found = true;
+        Value value;
+        BindableObject* lastObject = nullptr; // owner of the last segment, when it is a bindable object
+    };
+
+    Resolved Resolve(bool subscribe);
+    void UpdateTarget(const Resolved& resolved);
+    Value ConvertForTarget(const Value& value) const;
+
+    BindableObject& target_;
+    const BindableProperty& property_;
+    Binding binding_;
+    BindingMode mode_;
+    std::vector<std::string> segments_;
+    std::vector<ScopedSubscription> subscriptions_;
+    bool updatingTarget_ = false;
+    bool updatingSource_ = false;
+};
+
+} // namespace Platform::Forms

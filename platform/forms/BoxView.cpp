@@ -1,0 +1,15 @@
+#include "platform/forms/BoxView.h"
+
+#include "platform/forms/PropertyDefinition.h"
+
+namespace Platform::Forms {
+
+FORMS_DEFINE_PROPERTY(BoxView, Color, Forms::Color, Forms::Color::Default())
+
+const BindableProperty* BoxView::FindProperty(std::string_view name) const {
+    if (name == ColorProperty().Name())
+        return &ColorProperty();
+    return View::FindProperty(name);
+}
+
+} // namespace Platform::Forms

@@ -1,0 +1,86 @@
+#include "platform/forms/Element.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Platform::Forms {
+namespace {
+
+std::shared_ptr<Element> FindBelow(const Element& scope, std::string_view name) {
+    for (const auto& child : scope.LogicalChildren()) {
+        if (!child)
+            continue;
+        if (child->Name() == name)
+            return child;
+        if (child->IsNameScope())
+            continue;
+        if (auto found = FindBelow(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Element::~Element() {
+    for (auto* child : adopted_)
+        child->parent_ = nullptr;
+    if (parent_)
+        std::erase(parent_->adopted_, this);
+}
+
+void Element::SetName(std::string name) {
+    if (name_ == name)
+        return;
+    name_ = std::move(name);
+    OnPropertyChanged("Name");
+}
+
+std::shared_ptr<Element> Element::FindByName(std::string_view name) const {
+    const Element* scope = this;
+    while (!scope->IsNameScope() && scope->Parent())
+        scope = scope->Parent();
+    if (scope->Name() == name)
+        return std::static_pointer_cast<Element>(std::const_pointer_cast<BindableObject>(scope->weak_from_this().lock()));
+    return FindBelow(*scope, name);
+}
+
+void Element::AdoptChild(Element& child) {
+    if (child.parent_ == this)
+        return;
+    if (child.parent_)
+        throw std::logic_error(child.ToString() + " already belongs to " + child.parent_->ToString());
+    child.parent_ = this;
+    adopted_.push_back(&child);
+    child.SetInheritedBindingContext(BindingContext());
+    child.OnParentSet();
+    ChildAdded.Raise(*this, ElementEventArgs(child));
+}
+
+void Element::ReleaseChild(Element& child) {
+    if (child.parent_ != this)
+        return;
+    child.parent_ = nullptr;
+    std::erase(adopted_, &child);
+    child.OnParentSet();
+    ChildRemoved.Raise(*this, ElementEventArgs(child));
+}
+
+void Element::OnBindingContextChanged() {
+    auto context = BindingContext();
+    for (const auto& child : LogicalChildren()) {
+        if (child)
+            child->SetInheritedBindingContext(context);
+    }
+    BindableObject::OnBindingContextChanged();
+}
+
+IEvent* Element::FindEvent(std::string_view name) {
+    if (name == "ChildAdded")
+        return &ChildAdded;
+    if (name == "ChildRemoved")
+        return &ChildRemoved;
+    return BindableObject::FindEvent(name);
+}
+
+} // namespace Platform::Forms

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/forms/BindableObject.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform::Forms {
+
+struct ElementEventArgs : EventArgs {
+    explicit ElementEventArgs(Element& child) : Child(child) {}
+    Element& Child;
+};
+
+// A node of the element tree: it has a parent (which owns it), a name that markup and tests find it by,
+// and logical children, to which it passes its binding context.
+class Element : public BindableObject {
+public:
+    ~Element() override;
+
+    // The element that owns this one, or null. Not owning: a parent outlives its children's link to it.
+    Element* Parent() const { return parent_; }
+
+    // The name the element is known by in its tree (markup's x:Name).
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name);
+
+    // A name scope ends the search of FindByName: names inside a page or a view loaded from markup belong to
+    // it, not to the tree it is part of. Pages are name scopes.
+    bool IsNameScope() const { return isNameScope_; }
+    void SetIsNameScope(bool isNameScope) { isNameScope_ = isNameScope; }
+
+    // The children this element owns, in order: a layout's children, a content view's content, a grid's row
+    // and column definitions, a navigation page's pages.
+    virtual std::vector<std::shared_ptr<Element>> LogicalChildren() const { return {}; }
+
+    // The element of that name in this element's name scope (the nearest name scope above it, itself
+    // included, or the top of its tree), searched depth first; null when there is none.
+    std::shared_ptr<Element> FindByName(std::string_view name) const;
+    // As FindByName, cast to T; ValueTypeError when the element of that name is not a T.
+    template <class T>
+    std::shared_ptr<T> FindByName(std::string_view name) const {
+        auto element = FindByName(name);
+        if (!element)
+            return nullptr;
+        auto typed = std::dynamic_pointer_cast<T>(element);
+        if (!typed)
+            throw ValueTypeError("element '" + std::string(name) + "' is a " + element->ToString() + ", not a " +
+                                 TypeName(typeid(T)));
+        return typed;
+    }
+
+    // Raised when a logical child is added or removed.
+    Event<ElementEventArgs> ChildAdded;
+    Event<ElementEventArgs> ChildRemoved;
+
+    IEvent* FindEvent(std::string_view name) override;
+
+protected:
+    Element() = default;
+
+    // A container calls these when it takes a child in or lets it go: the parent link, the inherited binding
+    // context and the child events. Adopting an element that already has a parent throws std::logic_error.
+    void AdoptChild(Element& child);
+    void ReleaseChild(Element& child);
+
+    virtual void OnParentSet() {}
+    void OnBindingContextChanged() override;
+
+private:
+    friend class ContentHost;
+
+    Element* parent_ = nullptr;
+    // The children adopted and not yet released, so that each side can drop its link when the other goes.
+    std::vector<Element*> adopted_;
+    std::string name_;
+    bool isNameScope_ = false;
+};
+
+} // namespace Platform::Forms

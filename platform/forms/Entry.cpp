@@ -1,0 +1,53 @@
+#include "platform/forms/Entry.h"
+
+#include "platform/forms/PropertyDefinition.h"
+
+namespace Platform::Forms {
+namespace {
+
+BindableProperty::Callbacks TextCallbacks() {
+    BindableProperty::Callbacks callbacks;
+    callbacks.PropertyChanged = [](BindableObject& object, const Value& oldValue, const Value& newValue) {
+        auto& entry = static_cast<Entry&>(object);
+        entry.TextChanged.Raise(entry, TextChangedEventArgs(oldValue.Get<std::string>(), newValue.Get<std::string>()));
+    };
+    return callbacks;
+}
+
+} // namespace
+
+FORMS_DEFINE_PROPERTY(Entry, Text, std::string, std::string(), BindingMode::TwoWay, TextCallbacks())
+FORMS_DEFINE_PROPERTY(Entry, Placeholder, std::string, std::string())
+FORMS_DEFINE_PROPERTY(Entry, IsPassword, bool, false)
+FORMS_DEFINE_PROPERTY(Entry, Keyboard, Forms::Keyboard, Forms::Keyboard::Default)
+FORMS_DEFINE_PROPERTY(Entry, FontSize, double, 17.0, BindingMode::OneWay, TextElement::FontSizeCallbacks())
+
+void Entry::SendTextEdited(std::string text) {
+    if (IsEnabled())
+        SetText(std::move(text));
+}
+
+void Entry::SendCompleted() {
+    if (IsEnabled())
+        Completed.Raise(*this);
+}
+
+const BindableProperty* Entry::FindProperty(std::string_view name) const {
+    static const BindableProperty* const properties[] = {
+        &TextProperty(),     &PlaceholderProperty(), &IsPasswordProperty(),
+        &KeyboardProperty(), &FontSizeProperty(),    &TextColorProperty(),
+        &FontFamilyProperty(), &HorizontalTextAlignmentProperty()};
+    if (auto* property = BindableProperty::FindByName(properties, name))
+        return property;
+    return View::FindProperty(name);
+}
+
+IEvent* Entry::FindEvent(std::string_view name) {
+    if (name == "TextChanged")
+        return &TextChanged;
+    if (name == "Completed")
+        return &Completed;
+    return View::FindEvent(name);
+}
+
+} // namespace Platform::Forms

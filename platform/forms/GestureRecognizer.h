@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/forms/Element.h"
+
+namespace Platform::Forms {
+
+// Something that turns touches on a view into an event. A view owns its recognizers; their parent is it.
+class GestureRecognizer : public Element {
+protected:
+    GestureRecognizer() = default;
+};
+
+struct TappedEventArgs : EventArgs {
+    TappedEventArgs() = default;
+};
+
+// Raises Tapped when the view it belongs to is tapped NumberOfTapsRequired times in a row. The sender of
+// Tapped is the view, as the platform passes it.
+class TapGestureRecognizer : public GestureRecognizer {
+public:
+    TapGestureRecognizer() = default;
+
+    static const BindableProperty& NumberOfTapsRequiredProperty();
+    int NumberOfTapsRequired() const { return GetValue<int>(NumberOfTapsRequiredProperty()); }
+    void SetNumberOfTapsRequired(int value) { SetValue(NumberOfTapsRequiredProperty(), value); }
+
+    Event<TappedEventArgs> Tapped;
+
+    // User input: the view was tapped as this recognizer requires.
+    void SendTapped(View& view);
+
+    const BindableProperty* FindProperty(std::string_view name) const override;
+    IEvent* FindEvent(std::string_view name) override;
+};
+
+} // namespace Platform::Forms

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/forms/GridDefinitions.h"
+#include "platform/forms/Layout.h"
+
+#include <memory>
+
+namespace Platform::Forms {
+
+// Places its children in cells of rows and columns. A child's cell comes from the attached properties
+// Grid.Row, Grid.Column, Grid.RowSpan and Grid.ColumnSpan that it carries.
+class Grid : public Layout {
+public:
+    Grid();
+
+    static const BindableProperty& RowSpacingProperty();
+    static const BindableProperty& ColumnSpacingProperty();
+    double RowSpacing() const { return GetValue<double>(RowSpacingProperty()); }
+    void SetRowSpacing(double value) { SetValue(RowSpacingProperty(), value); }
+    double ColumnSpacing() const { return GetValue<double>(ColumnSpacingProperty()); }
+    void SetColumnSpacing(double value) { SetValue(ColumnSpacingProperty(), value); }
+
+    ObservableCollection<std::shared_ptr<RowDefinition>>& RowDefinitions() { return rowDefinitions_; }
+    const ObservableCollection<std::shared_ptr<RowDefinition>>& RowDefinitions() const { return rowDefinitions_; }
+    ObservableCollection<std::shared_ptr<ColumnDefinition>>& ColumnDefinitions() { return columnDefinitions_; }
+    const ObservableCollection<std::shared_ptr<ColumnDefinition>>& ColumnDefinitions() const {
+        return columnDefinitions_;
+    }
+
+    // Attached to the children. Row and Column are 0 or more, the spans 1 or more.
+    static const BindableProperty& RowProperty();
+    static const BindableProperty& ColumnProperty();
+    static const BindableProperty& RowSpanProperty();
+    static const BindableProperty& ColumnSpanProperty();
+    static int GetRow(const BindableObject& view) { return view.GetValue<int>(RowProperty()); }
+    static void SetRow(BindableObject& view, int row) { view.SetValue(RowProperty(), row); }
+    static int GetColumn(const BindableObject& view) { return view.GetValue<int>(ColumnProperty()); }
+    static void SetColumn(BindableObject& view, int column) { view.SetValue(ColumnProperty(), column); }
+    static int GetRowSpan(const BindableObject& view) { return view.GetValue<int>(RowSpanProperty()); }
+    static void SetRowSpan(BindableObject& view, int span) { view.SetValue(RowSpanProperty(), span); }
+    static int GetColumnSpan(const BindableObject& view) { return view.GetValue<int>(ColumnSpanProperty()); }
+    static void SetColumnSpan(BindableObject& view, int span) { view.SetValue(ColumnSpanProperty(), span); }
+
+    // Sets the child's cell, then appends it.
+    void Add(std::shared_ptr<View> view, int column, int row, int columnSpan = 1, int rowSpan = 1);
+
+    std::vector<std::shared_ptr<Element>> LogicalChildren() const override;
+    const BindableProperty* FindProperty(std::string_view name) const override;
+
+private:
+    ObservableCollection<std::shared_ptr<RowDefinition>> rowDefinitions_;
+    ObservableCollection<std::shared_ptr<ColumnDefinition>> columnDefinitions_;
+};
+
+} // namespace Platform::Forms

@@ -1,0 +1,32 @@
+#include "platform/forms/GridDefinitions.h"
+
+#include "platform/forms/PropertyDefinition.h"
+
+namespace Platform::Forms {
+
+FORMS_DEFINE_PROPERTY(RowDefinition, Height, GridLength, GridLength::Star())
+FORMS_DEFINE_PROPERTY(ColumnDefinition, Width, GridLength, GridLength::Star())
+
+RowDefinition::RowDefinition(GridLength height) {
+    if (height != GridLength::Star())
+        SetHeight(height);
+}
+
+ColumnDefinition::ColumnDefinition(GridLength width) {
+    if (width != GridLength::Star())
+        SetWidth(width);
+}
+
+const BindableProperty* RowDefinition::FindProperty(std::string_view name) const {
+    if (name == HeightProperty().Name())
+        return &HeightProperty();
+    return Element::FindProperty(name);
+}
+
+const BindableProperty* ColumnDefinition::FindProperty(std::string_view name) const {
+    if (name == WidthProperty().Name())
+        return &WidthProperty();
+    return Element::FindProperty(name);
+}
+
+} // namespace Platform::Forms

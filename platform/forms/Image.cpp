@@ -1,0 +1,17 @@
+#include "platform/forms/Image.h"
+
+#include "platform/forms/PropertyDefinition.h"
+
+namespace Platform::Forms {
+
+FORMS_DEFINE_PROPERTY(Image, Source, ImageSource, ImageSource())
+FORMS_DEFINE_PROPERTY(Image, Aspect, Forms::Aspect, Forms::Aspect::AspectFit)
+
+const BindableProperty* Image::FindProperty(std::string_view name) const {
+    static const BindableProperty* const properties[] = {&SourceProperty(), &AspectProperty()};
+    if (auto* property = BindableProperty::FindByName(properties, name))
+        return property;
+    return View::FindProperty(name);
+}
+
+} // namespace Platform::Forms

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/forms/BindableObject.h"
+#include "platform/forms/Event.h"
+#include "platform/forms/Value.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace Platform::Forms {
+
+enum class NotifyCollectionChangedAction { Add, Remove, Replace, Move, Reset };
+
+// What changed in a collection. Reset (after Clear) carries the removed items as OldItems.
+struct NotifyCollectionChangedEventArgs : EventArgs {
+    NotifyCollectionChangedEventArgs(NotifyCollectionChangedAction action, std::vector<Value> newItems,
+                                     int newStartingIndex, std::vector<Value> oldItems, int oldStartingIndex)
+        : Action(action),
+          NewItems(std::move(newItems)),
+          NewStartingIndex(newStartingIndex),
+          OldItems(std::move(oldItems)),
+          OldStartingIndex(oldStartingIndex) {}
+
+    NotifyCollectionChangedAction Action;
+    std::vector<Value> NewItems;
+    int NewStartingIndex;
+    std::vector<Value> OldItems;
+    int OldStartingIndex;
+};
+
+// A list that raises CollectionChanged (with its owner as sender) after every change. The owner's hooks run
+// before the event: an element collection uses them to adopt and release its children.
+template <class T>
+class ObservableCollection {
+public:
+    struct Hooks {
+        // Runs before an item goes in; may throw to refuse it.
+        std::function<void(const T&)> Adding;
+        std::function<void(const T&)> Added;
+        std::function<void(const T&)> Removed;
+    };
+
+    explicit ObservableCollection(BindableObject& owner, Hooks hooks = {}) : owner_(owner), hooks_(std::move(hooks)) {}
+    ObservableCollection(const ObservableCollection&) = delete;
+    ObservableCollection& operator=(const ObservableCollection&) = delete;
+
+    std::size_t Count() const { return items_.size(); }
+    bool Empty() const { return items_.empty(); }
+    const T& operator[](std::size_t index) const { return items_.at(index); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+    // A copy, safe to walk while the collection changes.
+    std::vector<T> Items() const { return items_; }
+
+    int IndexOf(const T& item) const {
+        auto found = std::find(items_.begin(), items_.end(), item);
+        return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
+    }
+    bool Contains(const T& item) const { return IndexOf(item) >= 0; }
+
+    void Add(T item) { Insert(items_.size(), std::move(item)); }
+
+    void Insert(std::size_t index, T item) {
+        if (index > items_.size())
+            throw std::out_of_range("ObservableCollection::Insert: index out of range");
+        if (hooks_.Adding)
+            hooks_.Adding(item);
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), item);
+        if (hooks_.Added)
+            hooks_.Added(item);
+        CollectionChanged.Raise(owner_, NotifyCollectionChangedEventArgs(NotifyCollectionChangedAction::Add,
+                                                                         {Value(item)}, static_cast<int>(index), {}, -1));
+    }
+
+    bool Remove(const T& item) {
+        auto index = IndexOf(item);
+        if (index < 0)
+            return false;
+        RemoveAt(static_cast<std::size_t>(index));
+        return true;
+    }
+
+    void RemoveAt(std::size_t index) {
+        if (index >= items_.size())
+            throw std::out_of_range("ObservableCollection::RemoveAt: index out of range");
+        T item = items_[index];
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
+        if (hooks_.Removed)
+            hooks_.Removed(item);
+        CollectionChanged.Raise(owner_, NotifyCollectionChangedEventArgs(NotifyCollectionChangedAction::Remove, {}, -1,
+                                                                         {Value(item)}, static_cast<int>(index)));
+    }
+
+    void Clear() {
+        if (items_.empty())
+            return;
+        auto removed = std::move(items_);
+        items_.clear();
+        std::vector<Value> oldItems;
+        oldItems.reserve(removed.size());
+        for (const auto& item : removed) {
+            if (hooks_.Removed)
+                hooks_.Removed(item);
+            oldItems.emplace_back(item);
+        }
+        CollectionChanged.Raise(
+            owner_, NotifyCollectionChangedEventArgs(NotifyCollectionChangedAction::Reset, {}, -1, std::move(oldItems), 0));
+    }
+
+    Event<NotifyCollectionChangedEventArgs> CollectionChanged;
+
+private:
+    BindableObject& owner_;
+    Hooks hooks_;
+    std::vector<T> items_;
+};
+
+} // namespace Platform::Forms

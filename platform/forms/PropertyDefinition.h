@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/forms/BindableProperty.h"
+
+// Defines the accessor of a bindable property created once per class, in the class's .cpp:
+//
+//     FORMS_DEFINE_PROPERTY(Label, Text, std::string, std::string())
+//
+// defines `const BindableProperty& Label::TextProperty()`, registered as "Text" of "Label". The arguments after
+// the type are those of BindableProperty::Create after the declaring type: default value, then optionally the
+// default binding mode and the callbacks.
+#define FORMS_DEFINE_PROPERTY(Class, Name, Type, ...)                                                            \
+    const ::Platform::Forms::BindableProperty& Class::Name##Property() {                                         \
+        static const auto property = ::Platform::Forms::BindableProperty::Create<Type>(#Name, #Class, __VA_ARGS__); \
+        return *property;                                                                                         \
+    }
+
+#define FORMS_DEFINE_ATTACHED_PROPERTY(Class, Name, Type, ...)                                                   \
+    const ::Platform::Forms::BindableProperty& Class::Name##Property() {                                         \
+        static const auto property =                                                                              \
+            ::Platform::Forms::BindableProperty::CreateAttached<Type>(#Name, #Class, __VA_ARGS__);               \
+        return *property;                                                                                         \
+    }

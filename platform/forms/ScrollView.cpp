@@ -1,0 +1,30 @@
+#include "platform/forms/ScrollView.h"
+
+#include "platform/forms/ContentHost.h"
+#include "platform/forms/Layout.h"
+#include "platform/forms/PropertyDefinition.h"
+
+namespace Platform::Forms {
+
+FORMS_DEFINE_PROPERTY(ScrollView, Content, std::shared_ptr<View>, nullptr, BindingMode::OneWay, ContentHost::Callbacks())
+FORMS_DEFINE_PROPERTY(ScrollView, ScrollY, double, 0.0)
+
+Thickness ScrollView::Padding() const { return GetValue<Thickness>(Layout::PaddingProperty()); }
+void ScrollView::SetPadding(const Thickness& value) { SetValue(Layout::PaddingProperty(), value); }
+
+std::vector<std::shared_ptr<Element>> ScrollView::LogicalChildren() const {
+    auto children = View::LogicalChildren();
+    if (auto content = Content())
+        children.push_back(std::move(content));
+    return children;
+}
+
+const BindableProperty* ScrollView::FindProperty(std::string_view name) const {
+    static const BindableProperty* const properties[] = {&ContentProperty(), &ScrollYProperty(),
+                                                         &Layout::PaddingProperty()};
+    if (auto* property = BindableProperty::FindByName(properties, name))
+        return property;
+    return View::FindProperty(name);
+}
+
+} // namespace Platform::Forms

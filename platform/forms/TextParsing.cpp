@@ -1,0 +1,78 @@
+#include "platform/forms/TextParsing.h"
+
+#include "platform/forms/FormatError.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace Platform::Forms::TextParsing {
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+FormatError NotA(std::string_view text, std::string_view what) {
+    return FormatError("'" + std::string(text) + "' is not " + std::string(what));
+}
+
+} // namespace
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+std::vector<std::string_view> Split(std::string_view text, std::string_view separators) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || separators.find(text[i]) != std::string_view::npos) {
+            pieces.push_back(Trim(text.substr(start, i - start)));
+            start = i + 1;
+        }
+    }
+    return pieces;
+}
+
+double ParseDouble(std::string_view text, std::string_view what) {
+    auto trimmed = Trim(text);
+    if (!trimmed.empty() && trimmed.front() == '+')
+        trimmed.remove_prefix(1);
+    double value = 0;
+    auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value,
+                                        std::chars_format::fixed);
+    if (trimmed.empty() || error != std::errc() || end != trimmed.data() + trimmed.size() || !std::isfinite(value))
+        throw NotA(text, what);
+    return value;
+}
+
+int ParseInt(std::string_view text, std::string_view what) {
+    auto trimmed = Trim(text);
+    if (!trimmed.empty() && trimmed.front() == '+')
+        trimmed.remove_prefix(1);
+    int value = 0;
+    auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    if (trimmed.empty() || error != std::errc() || end != trimmed.data() + trimmed.size())
+        throw NotA(text, what);
+    return value;
+}
+
+std::string FormatDouble(double value) {
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (error != std::errc())
+        return "NaN";
+    return std::string(buffer, end);
+}
+
+} // namespace Platform::Forms::TextParsing

@@ -1,0 +1,26 @@
+#include "platform/forms/View.h"
+
+#include "platform/forms/GestureRecognizer.h"
+#include "platform/forms/PropertyDefinition.h"
+
+namespace Platform::Forms {
+
+FORMS_DEFINE_PROPERTY(View, Margin, Thickness, Thickness())
+FORMS_DEFINE_PROPERTY(View, HorizontalOptions, LayoutOptions, LayoutOptions::Fill())
+FORMS_DEFINE_PROPERTY(View, VerticalOptions, LayoutOptions, LayoutOptions::Fill())
+
+View::View() : gestureRecognizers_(*this, ChildHooks<GestureRecognizer>()) {}
+
+std::vector<std::shared_ptr<Element>> View::LogicalChildren() const {
+    return {gestureRecognizers_.begin(), gestureRecognizers_.end()};
+}
+
+const BindableProperty* View::FindProperty(std::string_view name) const {
+    static const BindableProperty* const properties[] = {&MarginProperty(), &HorizontalOptionsProperty(),
+                                                         &VerticalOptionsProperty()};
+    if (auto* property = BindableProperty::FindByName(properties, name))
+        return property;
+    return VisualElement::FindProperty(name);
+}
+
+} // namespace Platform::Forms

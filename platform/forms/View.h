@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/forms/LayoutOptions.h"
+#include "platform/forms/ObservableCollection.h"
+#include "platform/forms/Thickness.h"
+#include "platform/forms/VisualElement.h"
+
+#include <memory>
+
+namespace Platform::Forms {
+
+// A visual element that a layout places: margin, layout options and gesture recognizers.
+class View : public VisualElement {
+public:
+    static const BindableProperty& MarginProperty();
+    static const BindableProperty& HorizontalOptionsProperty();
+    static const BindableProperty& VerticalOptionsProperty();
+
+    Thickness Margin() const { return GetValue<Thickness>(MarginProperty()); }
+    void SetMargin(const Thickness& value) { SetValue(MarginProperty(), value); }
+    LayoutOptions HorizontalOptions() const { return GetValue<LayoutOptions>(HorizontalOptionsProperty()); }
+    void SetHorizontalOptions(LayoutOptions value) { SetValue(HorizontalOptionsProperty(), value); }
+    LayoutOptions VerticalOptions() const { return GetValue<LayoutOptions>(VerticalOptionsProperty()); }
+    void SetVerticalOptions(LayoutOptions value) { SetValue(VerticalOptionsProperty(), value); }
+
+    ObservableCollection<std::shared_ptr<GestureRecognizer>>& GestureRecognizers() { return gestureRecognizers_; }
+    const ObservableCollection<std::shared_ptr<GestureRecognizer>>& GestureRecognizers() const {
+        return gestureRecognizers_;
+    }
+
+    std::vector<std::shared_ptr<Element>> LogicalChildren() const override;
+    const BindableProperty* FindProperty(std::string_view name) const override;
+
+protected:
+    View();
+
+    // The hooks of a collection whose items this view owns: adopt on add, release on removal.
+    template <class T>
+    typename ObservableCollection<std::shared_ptr<T>>::Hooks ChildHooks() {
+        typename ObservableCollection<std::shared_ptr<T>>::Hooks hooks;
+        hooks.Adding = [this](const std::shared_ptr<T>& child) {
+            if (!child)
+                throw std::invalid_argument("a null element cannot be added");
+            if (child->Parent() && child->Parent() != this)
+                throw std::logic_error(child->ToString() + " already belongs to " + child->Parent()->ToString());
+        };
+        hooks.Added = [this](const std::shared_ptr<T>& child) { AdoptChild(*child); };
+        hooks.Removed = [this](const std::shared_ptr<T>& child) { ReleaseChild(*child); };
+        return hooks;
+    }
+
+private:
+    ObservableCollection<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
+};
+
+} // namespace Platform::Forms

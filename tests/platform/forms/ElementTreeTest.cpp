@@ -1,0 +1,237 @@
+#include "platform/forms/AbsoluteLayout.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/ContentView.h"
+#include "platform/forms/Entry.h"
+#include "platform/forms/GestureRecognizer.h"
+#include "platform/forms/Grid.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/Picker.h"
+#include "platform/forms/ScrollView.h"
+#include "platform/forms/StackLayout.h"
+#include "platform/forms/TypeRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Platform::Forms {
+namespace {
+
+TEST(ElementTreeTest, ChildrenAreOwnedAndCollectionsRaiseChanges) {
+    auto stack = std::make_shared<StackLayout>();
+    std::vector<NotifyCollectionChangedAction> actions;
+    stack->Children().CollectionChanged.Subscribe(
+        [&](BindableObject& sender, const NotifyCollectionChangedEventArgs& args) {
+            EXPECT_EQ(&sender, stack.get());
+            actions.push_back(args.Action);
+        });
+    auto first = std::make_shared<Label>();
+    auto second = std::make_shared<Label>();
+    stack->Children().Add(first);
+    stack->Children().Insert(0, second);
+    EXPECT_EQ(first->Parent(), stack.get());
+    EXPECT_EQ(stack->Children()[0], second);
+
+    auto other = std::make_shared<StackLayout>();
+    EXPECT_THROW(other->Children().Add(first), std::logic_error) << "an element has one parent";
+    EXPECT_EQ(other->Children().Count(), 0u);
+
+    stack->Children().Remove(first);
+    EXPECT_EQ(first->Parent(), nullptr);
+    stack->Children().Clear();
+    EXPECT_EQ(second->Parent(), nullptr);
+    EXPECT_EQ(actions, (std::vector<NotifyCollectionChangedAction>{NotifyCollectionChangedAction::Add,
+                                                                   NotifyCollectionChangedAction::Add,
+                                                                   NotifyCollectionChangedAction::Remove,
+                                                                   NotifyCollectionChangedAction::Reset}));
+}
+
+TEST(ElementTreeTest, ContentIsAdoptedAndReleased) {
+    auto view = std::make_shared<ContentView>();
+    auto first = std::make_shared<Label>();
+    auto second = std::make_shared<Label>();
+    std::vector<std::string> events;
+    view->ChildAdded.Subscribe([&](BindableObject&, const ElementEventArgs&) { events.push_back("added"); });
+    view->ChildRemoved.Subscribe([&](BindableObject&, const ElementEventArgs&) { events.push_back("removed"); });
+    view->SetContent(first);
+    view->SetContent(second);
+    EXPECT_EQ(first->Parent(), nullptr);
+    EXPECT_EQ(second->Parent(), view.get());
+    EXPECT_EQ(events, (std::vector<std::string>{"added", "removed", "added"}));
+
+    auto scroll = std::make_shared<ScrollView>();
+    EXPECT_THROW(scroll->SetContent(second), std::logic_error);
+    EXPECT_EQ(scroll->Content(), nullptr);
+}
+
+TEST(ElementTreeTest, ParentLinkEndsWithTheParent) {
+    auto label = std::make_shared<Label>();
+    {
+        auto stack = std::make_shared<StackLayout>();
+        stack->Children().Add(label);
+    }
+    EXPECT_EQ(label->Parent(), nullptr);
+}
+
+TEST(ElementTreeTest, FindByNameSearchesTheNameScope) {
+    auto grid = std::make_shared<Grid>();
+    auto topRow = std::make_shared<RowDefinition>(GridLength(40));
+    topRow->SetName("TopRow");
+    grid->RowDefinitions().Add(topRow);
+    auto stack = std::make_shared<StackLayout>();
+    auto entry = std::make_shared<Entry>();
+    entry->SetName("UserNameEntry");
+    stack->Children().Add(entry);
+    grid->Add(stack, 0, 1);
+    auto view = std::make_shared<ContentView>();
+    view->SetName("Header");
+    view->SetIsNameScope(true);
+    auto logo = std::make_shared<Label>();
+    logo->SetName("LogoImage");
+    view->SetContent(logo);
+    grid->Add(view, 0, 0);
+
+    EXPECT_EQ(grid->FindByName<Entry>("UserNameEntry"), entry);
+    EXPECT_EQ(grid->FindByName<RowDefinition>("TopRow"), topRow);
+    EXPECT_EQ(entry->FindByName("TopRow"), topRow) << "searched from the top of the scope";
+    EXPECT_EQ(grid->FindByName("Header"), view);
+    EXPECT_EQ(grid->FindByName("LogoImage"), nullptr) << "inside another name scope";
+    EXPECT_EQ(view->FindByName("LogoImage"), logo);
+    EXPECT_EQ(grid->FindByName("Missing"), nullptr);
+    EXPECT_THROW(grid->FindByName<Label>("UserNameEntry"), ValueTypeError);
+}
+
+TEST(ElementTreeTest, GridCellsAreAttachedToTheChildren) {
+    auto grid = std::make_shared<Grid>();
+    auto label = std::make_shared<Label>();
+    grid->Add(label, 1, 2, 3);
+    EXPECT_EQ(Grid::GetColumn(*label), 1);
+    EXPECT_EQ(Grid::GetRow(*label), 2);
+    EXPECT_EQ(Grid::GetColumnSpan(*label), 3);
+    EXPECT_EQ(Grid::GetRowSpan(*label), 1);
+    EXPECT_THROW(Grid::SetRowSpan(*label, 0), std::invalid_argument);
+    EXPECT_THROW(Grid::SetRow(*label, -1), std::invalid_argument);
+
+    auto absolute = std::make_shared<AbsoluteLayout>();
+    auto overlay = std::make_shared<ContentView>();
+    absolute->Add(overlay, Rectangle(0, 0, 1, 1), AbsoluteLayoutFlags::All);
+    EXPECT_EQ(AbsoluteLayout::GetLayoutBounds(*overlay), Rectangle(0, 0, 1, 1));
+    EXPECT_EQ(AbsoluteLayout::GetLayoutFlags(*overlay), AbsoluteLayoutFlags::All);
+}
+
+TEST(ElementTreeTest, BindingContextIsInheritedUnlessSet) {
+    auto outer = std::make_shared<ContentView>();
+    auto stack = std::make_shared<StackLayout>();
+    auto inherits = std::make_shared<Label>();
+    auto ownContext = std::make_shared<Label>();
+    ownContext->SetBindingContext(std::string("own"));
+    stack->Children().Add(inherits);
+    outer->SetContent(stack);
+    outer->SetBindingContext(std::string("outer"));
+    stack->Children().Add(ownContext);
+    auto late = std::make_shared<Label>();
+    stack->Children().Add(late);
+
+    EXPECT_EQ(inherits->BindingContext().Get<std::string>(), "outer");
+    EXPECT_EQ(late->BindingContext().Get<std::string>(), "outer") << "a child added later inherits too";
+    EXPECT_EQ(ownContext->BindingContext().Get<std::string>(), "own");
+
+    outer->SetBindingContext(std::string("changed"));
+    EXPECT_EQ(inherits->BindingContext().Get<std::string>(), "changed");
+    EXPECT_EQ(ownContext->BindingContext().Get<std::string>(), "own");
+}
+
+TEST(ElementTreeTest, PickerKeepsItsSelectionWithinTheList) {
+    auto picker = std::make_shared<Picker>();
+    int changes = 0;
+    picker->SelectedIndexChanged.Subscribe([&](BindableObject&, const EventArgs&) { ++changes; });
+    picker->SetSelectedIndex(0);
+    EXPECT_EQ(picker->SelectedIndex(), -1) << "no items: nothing can be chosen";
+    picker->Items().Add("First");
+    picker->Items().Add("Second");
+    picker->SetSelectedIndex(5);
+    EXPECT_EQ(picker->SelectedIndex(), 1);
+    EXPECT_EQ(picker->SelectedItem(), "Second");
+    picker->SetSelectedItem("First");
+    EXPECT_EQ(picker->SelectedIndex(), 0);
+    picker->SendItemSelected(1);
+    EXPECT_EQ(picker->SelectedItem(), "Second");
+    EXPECT_THROW(picker->SendItemSelected(2), std::out_of_range);
+    picker->Items().RemoveAt(1);
+    EXPECT_EQ(picker->SelectedIndex(), 0) << "clamped when the list shrinks";
+    EXPECT_EQ(changes, 4);
+
+    picker->SetItemsSource(std::vector<std::string>{"a", "a", "b"});
+    EXPECT_EQ(picker->Items().Count(), 3u);
+    picker->SendItemSelected(1);
+    EXPECT_EQ(picker->SelectedIndex(), 1) << "an equal text earlier in the list does not take the choice";
+}
+
+TEST(ElementTreeTest, UserInputReachesEnabledControlsOnly) {
+    auto button = std::make_shared<Button>();
+    std::vector<std::string> events;
+    button->Pressed.Subscribe([&](BindableObject&, const EventArgs&) { events.push_back("pressed"); });
+    button->Released.Subscribe([&](BindableObject&, const EventArgs&) { events.push_back("released"); });
+    button->Clicked.Subscribe([&](BindableObject& sender, const EventArgs&) {
+        EXPECT_EQ(&sender, button.get());
+        events.push_back("clicked");
+    });
+    button->SendPressed();
+    button->SendReleased();
+    button->SendClicked();
+    button->SetIsEnabled(false);
+    button->SendClicked();
+    EXPECT_EQ(events, (std::vector<std::string>{"pressed", "released", "clicked"}));
+
+    auto entry = std::make_shared<Entry>();
+    std::vector<std::string> texts;
+    entry->TextChanged.Subscribe(
+        [&](BindableObject&, const TextChangedEventArgs& args) { texts.push_back(args.OldTextValue + ">" + args.NewTextValue); });
+    entry->SendTextEdited("ab");
+    entry->SetIsEnabled(false);
+    entry->SendTextEdited("abc");
+    EXPECT_FALSE(entry->Focus());
+    EXPECT_EQ(texts, (std::vector<std::string>{">ab"}));
+}
+
+TEST(ElementTreeTest, TapRecognizerReportsTheViewAsSender) {
+    auto view = std::make_shared<Label>();
+    auto doubleTap = std::make_shared<TapGestureRecognizer>();
+    doubleTap->SetNumberOfTapsRequired(2);
+    BindableObject* sender = nullptr;
+    doubleTap->Tapped.Subscribe([&](BindableObject& s, const TappedEventArgs&) { sender = &s; });
+    view->GestureRecognizers().Add(doubleTap);
+    EXPECT_EQ(doubleTap->Parent(), view.get());
+    doubleTap->SendTapped(*view);
+    EXPECT_EQ(sender, view.get());
+    EXPECT_THROW(doubleTap->SetNumberOfTapsRequired(0), std::invalid_argument);
+}
+
+TEST(TypeRegistryTest, CreatesBuiltInTypesByNameAndFindsTheirProperties) {
+    RegisterBuiltInTypes();
+    auto& registry = TypeRegistry::Instance();
+    auto label = registry.Create("Label");
+    ASSERT_TRUE(std::dynamic_pointer_cast<Label>(label));
+    const auto* text = label->FindProperty("Text");
+    ASSERT_NE(text, nullptr);
+    label->SetValue(*text, text->ConvertFromText("Hello"));
+    EXPECT_EQ(std::static_pointer_cast<Label>(label)->Text(), "Hello");
+    ASSERT_NE(label->FindProperty("Margin"), nullptr) << "inherited properties are found too";
+    EXPECT_EQ(label->FindProperty("Nope"), nullptr);
+    EXPECT_THROW(label->FindProperty("TextColor")->ConvertFromText("#12"), FormatError);
+
+    EXPECT_EQ(registry.FindAttachedProperty("Grid", "Row"), &Grid::RowProperty());
+    EXPECT_EQ(registry.FindAttachedProperty("Grid", "Nope"), nullptr);
+    EXPECT_TRUE(registry.Find("View")->IsInstance(*label));
+    EXPECT_FALSE(registry.Find("Button")->IsInstance(*label));
+    EXPECT_THROW(registry.Create("View"), std::invalid_argument) << "abstract";
+    EXPECT_THROW(registry.Create("Unknown"), std::invalid_argument);
+
+    auto button = registry.Create("Button");
+    EXPECT_NE(button->FindEvent("Clicked"), nullptr);
+    EXPECT_EQ(button->FindEvent("Tapped"), nullptr);
+}
+
+} // namespace
+} // namespace Platform::Forms
