@@ -92,6 +92,13 @@ long LocalOffsetSeconds(std::int64_t localTicks) {
     return local.tm_gmtoff;
 }
 
+// count * unit, or std::out_of_range when no date could be that far from another.
+std::int64_t ScaledTicks(std::int64_t count, std::int64_t unit) {
+    if (count > DateTime::MaxTicks / unit || count < -DateTime::MaxTicks / unit)
+        throw std::out_of_range("DateTime arithmetic leaves the calendar");
+    return count * unit;
+}
+
 void ThrowIfOutOfRange(std::int64_t ticks) {
     if (ticks < 0 || ticks > DateTime::MaxTicks)
         throw std::out_of_range("DateTime ticks out of range");
@@ -421,29 +428,10 @@ DateTime DateTime::AddTicks(std::int64_t ticks) const {
     return DateTime(ticks_ + ticks);
 }
 
-DateTime DateTime::AddSeconds(std::int64_t seconds) const {
-    if (seconds > MaxTicks / TicksPerSecond || seconds < -MaxTicks / TicksPerSecond)
-        throw std::out_of_range("DateTime arithmetic leaves the calendar");
-    return AddTicks(seconds * TicksPerSecond);
-}
-
-DateTime DateTime::AddMinutes(std::int64_t minutes) const {
-    if (minutes > MaxTicks / TicksPerMinute || minutes < -MaxTicks / TicksPerMinute)
-        throw std::out_of_range("DateTime arithmetic leaves the calendar");
-    return AddTicks(minutes * TicksPerMinute);
-}
-
-DateTime DateTime::AddHours(std::int64_t hours) const {
-    if (hours > MaxTicks / TicksPerHour || hours < -MaxTicks / TicksPerHour)
-        throw std::out_of_range("DateTime arithmetic leaves the calendar");
-    return AddTicks(hours * TicksPerHour);
-}
-
-DateTime DateTime::AddDays(std::int64_t days) const {
-    if (days > MaxTicks / TicksPerDay || days < -MaxTicks / TicksPerDay)
-        throw std::out_of_range("DateTime arithmetic leaves the calendar");
-    return AddTicks(days * TicksPerDay);
-}
+DateTime DateTime::AddSeconds(std::int64_t seconds) const { return AddTicks(ScaledTicks(seconds, TicksPerSecond)); }
+DateTime DateTime::AddMinutes(std::int64_t minutes) const { return AddTicks(ScaledTicks(minutes, TicksPerMinute)); }
+DateTime DateTime::AddHours(std::int64_t hours) const { return AddTicks(ScaledTicks(hours, TicksPerHour)); }
+DateTime DateTime::AddDays(std::int64_t days) const { return AddTicks(ScaledTicks(days, TicksPerDay)); }
 
 DateTime DateTime::ToLocalTime() const {
     DateTime value;
