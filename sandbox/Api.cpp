@@ -3,8 +3,6 @@
 #include "sandbox/JpegCheck.h"
 #include "sandbox/PathText.h"
 
-#include <nlohmann/json.hpp>
-
 #include <strings.h>
 
 namespace Sandbox {
@@ -59,21 +57,18 @@ bool Api::IsAuthorized(const SandboxRequest& request) const {
     return tokens_.IsValid(std::string_view(*header).substr(AuthorizationScheme.size() + 1));
 }
 
-SandboxResponse Api::Login(const SandboxRequest& request, const LoginNames& names) {
-    const auto body = nlohmann::json::parse(request.Body, nullptr, false);
-    if (!body.is_object())
-        return SandboxResponse::Error(400, "the login request is not a JSON object");
-    const auto userName = body.find(names.UserName);
-    const auto password = body.find(names.Password);
-    if (userName == body.end() || password == body.end() || !userName->is_string() || !password->is_string())
-        return SandboxResponse::Error(401, "unknown user name or wrong password");
-    const auto displayText = Users().Verify(userName->get<std::string>(), password->get<std::string>());
+std::optional<Api::Session> Api::SignIn(const std::optional<std::string>& userName,
+                                        const std::optional<std::string>& password) {
+    if (!userName || !password)
+        return std::nullopt;
+    auto displayText = Users().Verify(*userName, *password);
     if (!displayText)
-        return SandboxResponse::Error(401, "unknown user name or wrong password");
-    nlohmann::json response;
-    response[names.Token] = tokens_.Issue();
-    response[names.DisplayText] = *displayText;
-    return SandboxResponse::Json(response.dump());
+        return std::nullopt;
+    return Session{tokens_.Issue(), std::move(*displayText)};
+}
+
+SandboxResponse Api::LoginRefused() {
+    return SandboxResponse::Error(401, "unknown user name or wrong password");
 }
 
 std::variant<std::vector<MultipartPart>, SandboxResponse> Api::ReadPhotoForm(const SandboxRequest& request,

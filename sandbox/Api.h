@@ -42,11 +42,13 @@ protected:
     // Routes behind the token check; nothing for an unknown route.
     virtual std::optional<SandboxResponse> RouteAuthorized(const SandboxRequest& request, const Segments& path) = 0;
 
-    struct LoginNames {
-        std::string_view UserName, Password, Token, DisplayText;
+    struct Session {
+        std::string Token;
+        std::string DisplayText;
     };
-    // A JSON login request {user name, password} answered with {token, display text}, or 401.
-    [[nodiscard]] SandboxResponse Login(const SandboxRequest& request, const LoginNames& names);
+    // A new token for the user when the password matches.
+    [[nodiscard]] std::optional<Session> SignIn(const std::optional<std::string>& userName,
+                                                const std::optional<std::string>& password);
 
     // Reads a multipart photo form: exactly `partCount` parts, the first a JPEG with the photo media type.
     // Gives the parts, or the error response to send.
@@ -60,6 +62,7 @@ protected:
     [[nodiscard]] const Credentials& Users() const { return *context_.Users; }
 
     [[nodiscard]] static SandboxResponse JsonValue(bool value);
+    [[nodiscard]] static SandboxResponse LoginRefused();
 
 private:
     [[nodiscard]] bool IsAuthorized(const SandboxRequest& request) const;

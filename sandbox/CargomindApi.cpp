@@ -1,6 +1,9 @@
 #include "sandbox/CargomindApi.h"
 
-#include "sandbox/ContractNames.h"
+#include "contracts/cargomind/CargomindRecord10.h"
+#include "contracts/cargomind/CargomindRecord16.h"
+#include "platform/json/JsonReader.h"
+#include "platform/json/JsonWriter.h"
 #include "sandbox/PathText.h"
 
 namespace Sandbox {
@@ -9,8 +12,19 @@ std::optional<SandboxResponse> CargomindApi::RouteOpen(const SandboxRequest& req
     if (request.Method == "GET" && path == Segments{"status"})
         return JsonValue(true);
     if (request.Method == "POST" && path == Segments{"auth", "login"}) {
-        return Login(request, {ContractNames::CargomindLoginUserName, ContractNames::CargomindLoginPassword,
-                               ContractNames::CargomindLoginToken, ContractNames::CargomindLoginDisplayText});
+        Cargomind::ApiModels::CargomindRecord10 login;
+        try {
+            login = Platform::Json::Read<Cargomind::ApiModels::CargomindRecord10>(request.Body);
+        } catch (const Platform::Json::JsonException&) {
+            return SandboxResponse::Error(400, "the request is not a login record");
+        }
+        const auto session = SignIn(login.FirstText, login.SecondText);
+        if (!session)
+            return LoginRefused();
+        Cargomind::ApiModels::CargomindRecord16 response;
+        response.FirstText = session->Token;
+        response.SecondText = session->DisplayText;
+        return SandboxResponse::Json(Platform::Json::Write(response));
     }
     return std::nullopt;
 }

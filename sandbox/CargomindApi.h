@@ -6,7 +6,7 @@ namespace Sandbox {
 
 // The Cargomind API (all under /api/):
 //   GET  ping | status                  reachability checks, open
-//   POST auth/login                     {user name, password} -> {token, display text}, open
+//   POST auth/login                     CargomindRecord10 {user name, password} -> CargomindRecord16, open
 //   GET  records/<number>               the record list of that number, 404 for another number
 //   POST records/photo                  JPEG part, then the record id as text -> true (false: unknown record)
 //   GET  codes/<code>                   the code's lookup result, 404 for an unknown code

@@ -1,28 +1,47 @@
 #include "sandbox/KvarApi.h"
 
-#include "sandbox/ContractNames.h"
+#include "contracts/kvar/KvarRecord01.h"
+#include "contracts/kvar/KvarRecord02.h"
+#include "contracts/kvar/PeriodRequest.h"
+#include "platform/json/JsonReader.h"
+#include "platform/json/JsonWriter.h"
 #include "sandbox/PathText.h"
 
 #include <nlohmann/json.hpp>
 
 namespace Sandbox {
+namespace {
+
+using namespace KVAR::ApiModels;
+
+// The login request record, or nothing when the body is not one.
+std::optional<KvarRecord01> ReadLogin(const std::string& body) {
+    try {
+        return Platform::Json::Read<KvarRecord01>(body);
+    } catch (const Platform::Json::JsonException&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 std::optional<SandboxResponse> KvarApi::RouteOpen(const SandboxRequest& request, const Segments& path) {
     if (request.Method != "POST" || path.size() != 2 || path[0] != "account")
         return std::nullopt;
-    if (path[1] == "login") {
-        return Login(request, {ContractNames::KvarLoginUserName, ContractNames::KvarLoginPassword,
-                               ContractNames::KvarLoginToken, ContractNames::KvarLoginDisplayText});
-    }
-    if (path[1] == "username") {
-        const auto body = nlohmann::json::parse(request.Body, nullptr, false);
-        if (!body.is_object())
-            return SandboxResponse::Error(400, "the request is not a JSON object");
-        const auto userName = body.find(ContractNames::KvarLoginUserName);
-        return JsonValue(userName != body.end() && userName->is_string() &&
-                         Users().Knows(userName->get<std::string>()));
-    }
-    return std::nullopt;
+    if (path[1] != "login" && path[1] != "username")
+        return std::nullopt;
+    const auto login = ReadLogin(request.Body);
+    if (!login)
+        return SandboxResponse::Error(400, "the request is not a login record");
+    if (path[1] == "username")
+        return JsonValue(login->FirstText && Users().Knows(*login->FirstText));
+    const auto session = SignIn(login->FirstText, login->SecondText);
+    if (!session)
+        return LoginRefused();
+    KvarRecord02 response;
+    response.FirstText = session->Token;
+    response.SecondText = session->DisplayText;
+    return SandboxResponse::Json(Platform::Json::Write(response));
 }
 
 std::optional<SandboxResponse> KvarApi::RouteAuthorized(const SandboxRequest& request, const Segments& path) {
@@ -46,10 +65,13 @@ std::optional<SandboxResponse> KvarApi::RouteAuthorized(const SandboxRequest& re
         return SandboxResponse::Json(std::move(*item));
     }
     if (method == "PUT" && path == Segments{"periods", "request"}) {
-        const auto body = nlohmann::json::parse(request.Body, nullptr, false);
-        if (!body.is_object())
-            return SandboxResponse::Error(400, "the period request is not a JSON object");
-        Data().AddPeriod(body);
+        PeriodRequest period;
+        try {
+            period = Platform::Json::Read<PeriodRequest>(request.Body);
+        } catch (const Platform::Json::JsonException& error) {
+            return SandboxResponse::Error(400, error.what());
+        }
+        Data().AddPeriod(nlohmann::json::parse(Platform::Json::Write(period)));
         return JsonValue(true);
     }
     if (method == "POST" && path.size() == 3 && path[0] == "actions" && (path[1] == "one" || path[1] == "two")) {

@@ -6,10 +6,10 @@ namespace Sandbox {
 
 // The KVAR API (all under /api/):
 //   GET  ping                      reachability check, open
-//   POST account/login             {user name, password} -> {token, display text}, open
-//   POST account/username          {user name, null} -> true when the user is known, open
+//   POST account/login             KvarRecord01 {user name, password} -> KvarRecord02 {token, display text}, open
+//   POST account/username          KvarRecord01 {user name, null} -> true when the user is known, open
 //   GET  quantities | periods | items | items/<id>
-//   PUT  periods/request           a period request object -> true; it joins the period list
+//   PUT  periods/request           a PeriodRequest -> true; it joins the period list
 //   POST actions/one/<entry id>    (no body) -> true, 404 for an unknown entry
 //   POST actions/two/<item id>     (no body) -> true, 404 for an unknown item
 //   POST uploads/<file>/<part 1>/<part 2>   one JPEG part -> true

@@ -45,9 +45,9 @@ protected:
         const auto response = Fetch({.Method = "POST",
                                      .Url = url,
                                      .Headers = {"Content-Type: application/json"},
-                                     .Body = json{{"UserName", UserName}, {"Password", Password}}.dump()});
+                                     .Body = json{{"FirstText", UserName}, {"SecondText", Password}}.dump()});
         EXPECT_EQ(response.Status, 200) << response.Body;
-        return json::parse(response.Body).at("Token").get<std::string>();
+        return json::parse(response.Body).at("FirstText").get<std::string>();
     }
 
     FetchResponse Authorized(std::string method, std::string url, const std::string& token,
@@ -83,27 +83,28 @@ TEST_F(SandboxServerTest, ReachabilityAndLoginsAreOpenEverythingElseNeedsAToken)
 TEST_F(SandboxServerTest, LoginAnswersTokenAndDisplayTextOrRefuses) {
     const auto response = Fetch({.Method = "POST",
                                  .Url = Cargomind("auth/login"),
-                                 .Body = json{{"UserName", UserName}, {"Password", Password}}.dump()});
+                                 .Body = json{{"FirstText", UserName}, {"SecondText", Password}}.dump()});
     ASSERT_EQ(response.Status, 200);
     const auto body = json::parse(response.Body);
-    EXPECT_EQ(body.at("DisplayText"), DisplayText);
-    EXPECT_EQ(body.at("Token").get<std::string>().size(), 64u);
+    EXPECT_EQ(body.at("SecondText"), DisplayText);
+    EXPECT_EQ(body.at("FirstText").get<std::string>().size(), 64u);
 
     const std::string refusals[] = {
-        json{{"UserName", UserName}, {"Password", "wrong"}}.dump(),
-        json{{"UserName", UserName}, {"Password", nullptr}}.dump(),
-        json{{"UserName", "nobody"}, {"Password", Password}}.dump(),
+        json{{"FirstText", UserName}, {"SecondText", "wrong"}}.dump(),
+        json{{"FirstText", UserName}, {"SecondText", nullptr}}.dump(),
+        json{{"FirstText", "nobody"}, {"SecondText", Password}}.dump(),
     };
     for (const auto& body : refusals)
         EXPECT_EQ(Fetch({.Method = "POST", .Url = Kvar("account/login"), .Body = body}).Status, 401) << body;
     EXPECT_EQ(Fetch({.Method = "POST", .Url = Kvar("account/login"), .Body = "[1"}).Status, 400);
+    EXPECT_EQ(Fetch({.Method = "POST", .Url = Kvar("account/login"), .Body = R"({"FirstText": 5})"}).Status, 400);
 }
 
 TEST_F(SandboxServerTest, SendUserNameTellsWhetherTheUserIsKnown) {
     auto send = [&](const char* name) {
         return Fetch({.Method = "POST",
                       .Url = Kvar("account/username"),
-                      .Body = json{{"UserName", name}, {"Password", nullptr}}.dump()})
+                      .Body = json{{"FirstText", name}, {"SecondText", nullptr}}.dump()})
             .Body;
     };
     EXPECT_EQ(send(UserName), "true");
@@ -128,19 +129,22 @@ TEST_F(SandboxServerTest, RecordsEveryRequestAsSent) {
 
 TEST_F(SandboxServerTest, KvarRoutes) {
     const std::string token = Login(Kvar("account/login"));
-    EXPECT_EQ(json::parse(Authorized("GET", Kvar("items/1"), token).Body).at("Id"), 1);
+    EXPECT_EQ(json::parse(Authorized("GET", Kvar("items/1001"), token).Body).at("Id"), 1001);
     EXPECT_EQ(Authorized("GET", Kvar("items/999"), token).Status, 404);
     EXPECT_EQ(Authorized("GET", Kvar("items/abc"), token).Status, 400);
     EXPECT_TRUE(json::parse(Authorized("GET", Kvar("quantities"), token).Body).is_array());
-    EXPECT_EQ(Authorized("POST", Kvar("actions/one/101"), token).Body, "true");
-    EXPECT_EQ(Authorized("POST", Kvar("actions/one/1"), token).Status, 404); // an item id, not an entry id
-    EXPECT_EQ(Authorized("POST", Kvar("actions/two/2"), token).Body, "true");
+    EXPECT_EQ(Authorized("POST", Kvar("actions/one/5001"), token).Body, "true");
+    EXPECT_EQ(Authorized("POST", Kvar("actions/one/1001"), token).Status, 404); // an item id, not an entry id
+    EXPECT_EQ(Authorized("POST", Kvar("actions/two/1002"), token).Body, "true");
     EXPECT_EQ(Authorized("POST", Kvar("actions/two/-5"), token).Status, 404);
 
     const auto before = json::parse(Authorized("GET", Kvar("periods"), token).Body).size();
-    EXPECT_EQ(Authorized("PUT", Kvar("periods/request"), token, R"({"Text": "new"})").Body, "true");
+    EXPECT_EQ(Authorized("PUT", Kvar("periods/request"), token, R"({"Text": "new", "Amount": 2.5})").Body, "true");
     EXPECT_EQ(json::parse(Authorized("GET", Kvar("periods"), token).Body).size(), before + 1);
+    const auto periods = json::parse(Authorized("GET", Kvar("periods"), token).Body);
+    EXPECT_EQ(periods.back().at("Text"), "new");
     EXPECT_EQ(Authorized("PUT", Kvar("periods/request"), token, "[]").Status, 400);
+    EXPECT_EQ(Authorized("PUT", Kvar("periods/request"), token, R"({"Amount": "x"})").Status, 400);
     EXPECT_EQ(Authorized("GET", Kvar("nothing/here"), token).Status, 404);
 }
 
@@ -150,7 +154,7 @@ TEST_F(SandboxServerTest, CargomindRoutes) {
     EXPECT_EQ(Authorized("GET", Cargomind("records/9"), token).Status, 404);
     const auto found = json::parse(Authorized("GET", Cargomind("codes/340123450000000017"), token).Body);
     EXPECT_EQ(found.at("Found"), true);
-    EXPECT_EQ(json::parse(Authorized("GET", Cargomind("codes/search/340123450000000024"), token).Body).at("Found"),
+    EXPECT_EQ(json::parse(Authorized("GET", Cargomind("codes/search/340123450000000048"), token).Body).at("Found"),
               false);
     EXPECT_EQ(Authorized("GET", Cargomind("codes/000000000000000000"), token).Status, 404);
 }
@@ -161,11 +165,11 @@ TEST_F(SandboxServerTest, FaultSwitchesPerRoute) {
 
     server.SetFault("GET", "/api/items", Sandbox::Fault::WithStatus(503));
     EXPECT_EQ(Authorized("GET", Kvar("items"), token).Status, 503);
-    EXPECT_EQ(Authorized("GET", Kvar("items/1"), token).Status, 200); // another route
+    EXPECT_EQ(Authorized("GET", Kvar("items/1001"), token).Status, 200); // another route
     EXPECT_EQ(Authorized("POST", Kvar("items"), token).Status, 404);  // another verb
 
     server.SetFault("GET", "/api/items/*", Sandbox::Fault::WithBody(Sandbox::Fault::BodyKind::Malformed));
-    const auto malformed = Authorized("GET", Kvar("items/1"), token);
+    const auto malformed = Authorized("GET", Kvar("items/1001"), token);
     EXPECT_EQ(malformed.Status, 200);
     EXPECT_TRUE(malformed.Header("Content-Type")->starts_with("application/json"));
     EXPECT_TRUE(json::parse(malformed.Body, nullptr, false).is_discarded());
@@ -239,15 +243,15 @@ TEST_F(SandboxServerTest, CargomindPhotoUploadsCheckTheirTextPart) {
     EXPECT_EQ(Authorized("POST", Cargomind("records/photo"), token, PhotoForm(jpeg, {"5"}), formType).Body, "false");
     EXPECT_EQ(Authorized("POST", Cargomind("records/photo"), token, PhotoForm(jpeg, {"x"}), formType).Status, 400);
 
-    EXPECT_EQ(Authorized("POST", Cargomind("photos/K-17/damage"), token, PhotoForm(jpeg, {"K-17"}), formType).Body,
+    EXPECT_EQ(Authorized("POST", Cargomind("photos/K-0017/damage"), token, PhotoForm(jpeg, {"K-0017"}), formType).Body,
               "true");
     EXPECT_EQ(Authorized("POST", Cargomind("photos/K-99/damage"), token, PhotoForm(jpeg, {"K-99"}), formType).Body,
               "false");
-    EXPECT_EQ(Authorized("POST", Cargomind("photos/K-17/damage"), token, PhotoForm(jpeg, {"K-1"}), formType).Status,
+    EXPECT_EQ(Authorized("POST", Cargomind("photos/K-0017/damage"), token, PhotoForm(jpeg, {"K-1"}), formType).Status,
               400);
     const auto second = options_.UploadFolder / "cargomind" / "000002";
-    EXPECT_EQ(ReadAll(second / "part-2.txt"), "K-17");
-    EXPECT_EQ(json::parse(ReadAll(second / "request.json")).at("UrlTexts"), (json{"K-17", "damage"}));
+    EXPECT_EQ(ReadAll(second / "part-2.txt"), "K-0017");
+    EXPECT_EQ(json::parse(ReadAll(second / "request.json")).at("UrlTexts"), (json{"K-0017", "damage"}));
 }
 
 TEST(SandboxTlsTest, ServesHttpsToClientsThatTrustTheCertificate) {
