@@ -1,0 +1,71 @@
+#include "platform/forms/layout/HitTesting.h"
+
+#include "platform/forms/Button.h"
+#include "platform/forms/GestureRecognizer.h"
+#include "platform/forms/ScrollView.h"
+#include "platform/forms/View.h"
+#include "platform/forms/VisualElement.h"
+
+#include <ranges>
+
+namespace Platform::Forms {
+namespace {
+
+std::shared_ptr<VisualElement> Hit(VisualElement& element, double x, double y) {
+    if (!element.IsVisible() || !element.IsEnabled() || element.InputTransparent())
+        return nullptr;
+    auto frame = element.Bounds();
+    if (!frame.Contains(x, y))
+        return nullptr;
+    double localX = x - frame.X;
+    double localY = y - frame.Y;
+    if (auto* scrollView = dynamic_cast<ScrollView*>(&element))
+        localY += scrollView->ScrollY();
+    for (const auto& child : element.LogicalChildren() | std::views::reverse) {
+        if (auto* visual = dynamic_cast<VisualElement*>(child.get())) {
+            if (auto hit = Hit(*visual, localX, localY))
+                return hit;
+        }
+    }
+    return std::static_pointer_cast<VisualElement>(element.shared_from_this());
+}
+
+// Whether the element reacted to the tap.
+bool Deliver(VisualElement& element) {
+    if (auto* button = dynamic_cast<Button*>(&element)) {
+        button->SendPressed();
+        button->SendReleased();
+        button->SendClicked();
+        return true;
+    }
+    auto* view = dynamic_cast<View*>(&element);
+    if (!view)
+        return false;
+    bool reacted = false;
+    for (const auto& recognizer : view->GestureRecognizers().Items()) {
+        auto* tap = dynamic_cast<TapGestureRecognizer*>(recognizer.get());
+        if (tap && tap->NumberOfTapsRequired() == 1) {
+            tap->SendTapped(*view);
+            reacted = true;
+        }
+    }
+    return reacted;
+}
+
+} // namespace
+
+std::shared_ptr<VisualElement> HitTest(VisualElement& root, double x, double y) { return Hit(root, x, y); }
+
+std::shared_ptr<VisualElement> Tap(VisualElement& root, double x, double y) {
+    auto hit = HitTest(root, x, y);
+    for (Element* element = hit.get(); element; element = element->Parent()) {
+        auto* visual = dynamic_cast<VisualElement*>(element);
+        if (visual && Deliver(*visual))
+            return std::static_pointer_cast<VisualElement>(visual->shared_from_this());
+        if (element == &root)
+            break;
+    }
+    return nullptr;
+}
+
+} // namespace Platform::Forms

@@ -1,0 +1,348 @@
+#include "platform/forms/layout/LayoutEngine.h"
+
+#include "platform/forms/AbsoluteLayout.h"
+#include "platform/forms/BoxView.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/ContentView.h"
+#include "platform/forms/Entry.h"
+#include "platform/forms/Grid.h"
+#include "platform/forms/Image.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/Picker.h"
+#include "platform/forms/ScrollView.h"
+#include "platform/forms/StackLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace Platform::Forms {
+namespace {
+
+// What is left of a constraint after some is taken; Infinity stays Infinity.
+double Less(double constraint, double taken) { return std::max(0.0, constraint - taken); }
+
+Size Grow(Size size, double width, double height) { return {size.Width + width, size.Height + height}; }
+
+std::vector<View*> VisibleChildren(const Layout& layout) {
+    std::vector<View*> children;
+    for (const auto& child : layout.Children())
+        if (child->IsVisible())
+            children.push_back(child.get());
+    return children;
+}
+
+// Text shown by a single-line field: the entered text (a password as dots), else the placeholder.
+std::string FieldText(const Entry& entry) {
+    auto text = entry.Text();
+    if (text.empty())
+        return entry.Placeholder();
+    if (entry.IsPassword())
+        return std::string(text.size(), '*');
+    return text;
+}
+
+} // namespace
+
+struct LayoutEngine::GridTracks {
+    struct Cell {
+        View* Child;
+        int Row, Column, RowSpan, ColumnSpan;
+    };
+    std::vector<Cell> Cells;
+    std::vector<double> Rows;
+    std::vector<double> Columns;
+};
+
+LayoutEngine::LayoutEngine(std::shared_ptr<const ITextMeasurer> measurer) : measurer_(std::move(measurer)) {}
+
+Size LayoutEngine::Measure(VisualElement& element, double widthConstraint, double heightConstraint) {
+    if (!element.IsVisible())
+        return {};
+    auto key = std::tuple(static_cast<const VisualElement*>(&element), widthConstraint, heightConstraint);
+    if (auto found = measured_.find(key); found != measured_.end())
+        return found->second;
+
+    double widthRequest = element.WidthRequest();
+    double heightRequest = element.HeightRequest();
+    auto content = MeasureContent(element, widthRequest >= 0 ? widthRequest : widthConstraint,
+                                  heightRequest >= 0 ? heightRequest : heightConstraint);
+    Size size{widthRequest >= 0 ? widthRequest : content.Width, heightRequest >= 0 ? heightRequest : content.Height};
+    measured_.emplace(key, size);
+    return size;
+}
+
+Size LayoutEngine::MeasureText(const std::string& text, const Font& font, double widthConstraint) const {
+    return measurer_->Measure(text, font, widthConstraint);
+}
+
+Size LayoutEngine::MeasureContent(VisualElement& element, double widthConstraint, double heightConstraint) {
+    if (auto* layout = dynamic_cast<Layout*>(&element)) {
+        auto padding = layout->Padding();
+        double innerWidth = Less(widthConstraint, padding.HorizontalThickness());
+        double innerHeight = Less(heightConstraint, padding.VerticalThickness());
+        Size inner;
+        if (auto* grid = dynamic_cast<Grid*>(layout)) {
+            auto tracks = SizeTracks(*grid, innerWidth, innerHeight);
+            inner = {GridSpanLength(tracks.Columns, grid->ColumnSpacing(), 0, static_cast<int>(tracks.Columns.size())),
+                     GridSpanLength(tracks.Rows, grid->RowSpacing(), 0, static_cast<int>(tracks.Rows.size()))};
+        } else if (auto* stack = dynamic_cast<StackLayout*>(layout)) {
+            inner = MeasureStack(*stack, innerWidth, innerHeight);
+        } else if (auto* absolute = dynamic_cast<AbsoluteLayout*>(layout)) {
+            inner = MeasureAbsolute(*absolute, innerWidth, innerHeight);
+        }
+        return Grow(inner, padding.HorizontalThickness(), padding.VerticalThickness());
+    }
+    if (auto* contentView = dynamic_cast<ContentView*>(&element)) {
+        auto padding = contentView->Padding();
+        Size inner;
+        if (auto content = contentView->Content()) {
+            auto margin = content->Margin();
+            inner = Grow(Measure(*content, Less(widthConstraint, padding.HorizontalThickness() + margin.HorizontalThickness()),
+                                 Less(heightConstraint, padding.VerticalThickness() + margin.VerticalThickness())),
+                         margin.HorizontalThickness(), margin.VerticalThickness());
+        }
+        return Grow(inner, padding.HorizontalThickness(), padding.VerticalThickness());
+    }
+    if (auto* scrollView = dynamic_cast<ScrollView*>(&element)) {
+        auto padding = scrollView->Padding();
+        Size inner;
+        if (auto content = scrollView->Content()) {
+            auto margin = content->Margin();
+            inner = Grow(Measure(*content, Less(widthConstraint, padding.HorizontalThickness() + margin.HorizontalThickness()),
+                                 Infinity),
+                         margin.HorizontalThickness(), margin.VerticalThickness());
+        }
+        return Grow(inner, padding.HorizontalThickness(), padding.VerticalThickness());
+    }
+    if (auto* label = dynamic_cast<Label*>(&element))
+        return MeasureText(label->Text(), {label->FontFamily(), label->FontSize(), label->FontAttributes()},
+                           widthConstraint);
+    if (auto* button = dynamic_cast<Button*>(&element)) {
+        Font font{button->FontFamily(), button->FontSize(), button->FontAttributes()};
+        auto text = MeasureText(button->Text(), font, Less(widthConstraint, 2 * ButtonPaddingX));
+        text.Height = std::max(text.Height, font.Size * ApproximateTextMeasurer::LineHeight);
+        return Grow(text, 2 * ButtonPaddingX, 2 * ButtonPaddingY);
+    }
+    if (auto* entry = dynamic_cast<Entry*>(&element)) {
+        Font font{entry->FontFamily(), entry->FontSize(), FontAttributes::None};
+        auto text = MeasureText(FieldText(*entry), font, Infinity);
+        return {text.Width + 2 * FieldPaddingX, font.Size * ApproximateTextMeasurer::LineHeight + 2 * FieldPaddingY};
+    }
+    if (auto* picker = dynamic_cast<Picker*>(&element)) {
+        Font font{{}, DefaultFontSize, FontAttributes::None};
+        auto text = MeasureText(picker->SelectedItem().value_or(picker->Title()), font, Infinity);
+        return {text.Width + 2 * FieldPaddingX, font.Size * ApproximateTextMeasurer::LineHeight + 2 * FieldPaddingY};
+    }
+    if (dynamic_cast<BoxView*>(&element))
+        return {BoxViewSize, BoxViewSize};
+    // Images carry no pixel size in the model; other elements have no content of their own.
+    return {};
+}
+
+// ---- Grid ------------------------------------------------------------------------------------------------
+
+LayoutEngine::GridTracks LayoutEngine::SizeTracks(Grid& grid, double innerWidth, double innerHeight) {
+    GridTracks tracks;
+    int rowCount = 0;
+    int columnCount = 0;
+    for (auto* child : VisibleChildren(grid)) {
+        GridTracks::Cell cell{child, Grid::GetRow(*child), Grid::GetColumn(*child), Grid::GetRowSpan(*child),
+                              Grid::GetColumnSpan(*child)};
+        rowCount = std::max(rowCount, cell.Row + cell.RowSpan);
+        columnCount = std::max(columnCount, cell.Column + cell.ColumnSpan);
+        tracks.Cells.push_back(cell);
+    }
+
+    // Children placed past the defined tracks get star tracks of their own, as does a grid without any.
+    std::vector<GridLength> rows;
+    for (const auto& definition : grid.RowDefinitions())
+        rows.push_back(definition->Height());
+    std::vector<GridLength> columns;
+    for (const auto& definition : grid.ColumnDefinitions())
+        columns.push_back(definition->Width());
+    rows.resize(std::max<std::size_t>({rows.size(), static_cast<std::size_t>(rowCount), 1}), GridLength::Star());
+    columns.resize(std::max<std::size_t>({columns.size(), static_cast<std::size_t>(columnCount), 1}), GridLength::Star());
+
+    auto needsClaim = [](const std::vector<GridLength>& definitions, int start, int span, double available) {
+        for (int i = start; i < start + span; ++i)
+            if (definitions[i].IsAuto() || (definitions[i].IsStar() && !std::isfinite(available)))
+                return true;
+        return false;
+    };
+
+    // Pass 1: columns, from the widths the children want on their own.
+    std::vector<GridTrackClaim> claims;
+    for (const auto& cell : tracks.Cells) {
+        if (!needsClaim(columns, cell.Column, cell.ColumnSpan, innerWidth))
+            continue;
+        auto margin = cell.Child->Margin();
+        claims.push_back({cell.Column, cell.ColumnSpan,
+                          Measure(*cell.Child, Infinity, Infinity).Width + margin.HorizontalThickness()});
+    }
+    tracks.Columns = SizeGridTracks(columns, innerWidth, grid.ColumnSpacing(), claims);
+
+    // Pass 2: rows, from the heights the children want at the widths of their columns.
+    claims.clear();
+    for (const auto& cell : tracks.Cells) {
+        if (!needsClaim(rows, cell.Row, cell.RowSpan, innerHeight))
+            continue;
+        auto margin = cell.Child->Margin();
+        double width = GridSpanLength(tracks.Columns, grid.ColumnSpacing(), cell.Column, cell.ColumnSpan);
+        claims.push_back({cell.Row, cell.RowSpan,
+                          Measure(*cell.Child, Less(width, margin.HorizontalThickness()), Infinity).Height +
+                              margin.VerticalThickness()});
+    }
+    tracks.Rows = SizeGridTracks(rows, innerHeight, grid.RowSpacing(), claims);
+    return tracks;
+}
+
+void LayoutEngine::LayOutGrid(Grid& grid, Size size) {
+    auto padding = grid.Padding();
+    auto tracks = SizeTracks(grid, Less(size.Width, padding.HorizontalThickness()),
+                             Less(size.Height, padding.VerticalThickness()));
+    auto columnOffsets = GridTrackOffsets(tracks.Columns, grid.ColumnSpacing(), padding.Left);
+    auto rowOffsets = GridTrackOffsets(tracks.Rows, grid.RowSpacing(), padding.Top);
+    for (const auto& cell : tracks.Cells) {
+        Rectangle slot{columnOffsets[cell.Column], rowOffsets[cell.Row],
+                       GridSpanLength(tracks.Columns, grid.ColumnSpacing(), cell.Column, cell.ColumnSpan),
+                       GridSpanLength(tracks.Rows, grid.RowSpacing(), cell.Row, cell.RowSpan)};
+        auto margin = cell.Child->Margin();
+        auto desired = Measure(*cell.Child, Less(slot.Width, margin.HorizontalThickness()),
+                               Less(slot.Height, margin.VerticalThickness()));
+        Arrange(*cell.Child,
+                AlignInSlot(slot, desired, cell.Child->HorizontalOptions(), cell.Child->VerticalOptions(), margin));
+    }
+}
+
+// ---- Stack -----------------------------------------------------------------------------------------------
+
+Size LayoutEngine::MeasureStack(StackLayout& stack, double innerWidth, double innerHeight) {
+    bool vertical = stack.Orientation() == StackOrientation::Vertical;
+    auto children = VisibleChildren(stack);
+    Size size;
+    for (auto* child : children) {
+        auto margin = child->Margin();
+        auto desired = vertical ? Measure(*child, Less(innerWidth, margin.HorizontalThickness()), Infinity)
+                                : Measure(*child, Infinity, Less(innerHeight, margin.VerticalThickness()));
+        desired = Grow(desired, margin.HorizontalThickness(), margin.VerticalThickness());
+        if (vertical) {
+            size.Width = std::max(size.Width, desired.Width);
+            size.Height += desired.Height;
+        } else {
+            size.Width += desired.Width;
+            size.Height = std::max(size.Height, desired.Height);
+        }
+    }
+    double spacing = children.empty() ? 0 : stack.Spacing() * static_cast<double>(children.size() - 1);
+    (vertical ? size.Height : size.Width) += spacing;
+    return size;
+}
+
+void LayoutEngine::LayOutStack(StackLayout& stack, Size size) {
+    bool vertical = stack.Orientation() == StackOrientation::Vertical;
+    auto padding = stack.Padding();
+    double innerWidth = Less(size.Width, padding.HorizontalThickness());
+    double innerHeight = Less(size.Height, padding.VerticalThickness());
+
+    auto children = VisibleChildren(stack);
+    std::vector<Size> desired;
+    std::vector<StackItem> items;
+    for (auto* child : children) {
+        auto margin = child->Margin();
+        desired.push_back(vertical ? Measure(*child, Less(innerWidth, margin.HorizontalThickness()), Infinity)
+                                   : Measure(*child, Infinity, Less(innerHeight, margin.VerticalThickness())));
+        items.push_back({vertical ? desired.back().Height + margin.VerticalThickness()
+                                  : desired.back().Width + margin.HorizontalThickness(),
+                         (vertical ? child->VerticalOptions() : child->HorizontalOptions()).Expands()});
+    }
+    auto segments = Platform::Forms::ArrangeStack(items, stack.Spacing(), vertical ? innerHeight : innerWidth);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        auto* child = children[i];
+        Rectangle slot = vertical
+                             ? Rectangle{padding.Left, padding.Top + segments[i].Offset, innerWidth, segments[i].Length}
+                             : Rectangle{padding.Left + segments[i].Offset, padding.Top, segments[i].Length, innerHeight};
+        Arrange(*child, AlignInSlot(slot, desired[i], child->HorizontalOptions(), child->VerticalOptions(),
+                                    child->Margin()));
+    }
+}
+
+// ---- Absolute layout -------------------------------------------------------------------------------------
+
+Size LayoutEngine::MeasureAbsolute(AbsoluteLayout& layout, double innerWidth, double innerHeight) {
+    Size size;
+    for (auto* child : VisibleChildren(layout)) {
+        auto bounds = AbsoluteLayout::GetLayoutBounds(*child);
+        auto flags = AbsoluteLayout::GetLayoutFlags(*child);
+        auto margin = child->Margin();
+        auto desired = Grow(Measure(*child, Less(innerWidth, margin.HorizontalThickness()),
+                                    Less(innerHeight, margin.VerticalThickness())),
+                            margin.HorizontalThickness(), margin.VerticalThickness());
+        // A proportional part asks for the child's own size; a part in units for where it ends.
+        auto extent = [](bool proportionalSize, bool proportionalPosition, double position, double length,
+                         double wanted) {
+            double taken = proportionalSize || length == AbsoluteLayout::AutoSize ? wanted : length;
+            return proportionalPosition ? taken : position + taken;
+        };
+        size.Width = std::max(size.Width, extent(HasFlag(flags, AbsoluteLayoutFlags::WidthProportional),
+                                                 HasFlag(flags, AbsoluteLayoutFlags::XProportional), bounds.X,
+                                                 bounds.Width, desired.Width));
+        size.Height = std::max(size.Height, extent(HasFlag(flags, AbsoluteLayoutFlags::HeightProportional),
+                                                   HasFlag(flags, AbsoluteLayoutFlags::YProportional), bounds.Y,
+                                                   bounds.Height, desired.Height));
+    }
+    return size;
+}
+
+void LayoutEngine::LayOutAbsolute(AbsoluteLayout& layout, Size size) {
+    auto padding = layout.Padding();
+    Size inner{Less(size.Width, padding.HorizontalThickness()), Less(size.Height, padding.VerticalThickness())};
+    for (auto* child : VisibleChildren(layout)) {
+        auto margin = child->Margin();
+        auto desired = Measure(*child, Less(inner.Width, margin.HorizontalThickness()),
+                               Less(inner.Height, margin.VerticalThickness()));
+        auto slot = ResolveAbsoluteBounds(AbsoluteLayout::GetLayoutBounds(*child), AbsoluteLayout::GetLayoutFlags(*child),
+                                          inner, Grow(desired, margin.HorizontalThickness(), margin.VerticalThickness()));
+        slot.X += padding.Left;
+        slot.Y += padding.Top;
+        Arrange(*child, AlignInSlot(slot, desired, child->HorizontalOptions(), child->VerticalOptions(), margin));
+    }
+}
+
+// ---- Content ---------------------------------------------------------------------------------------------
+
+void LayoutEngine::LayOutContent(View* content, const Rectangle& slot, bool scrolls) {
+    if (!content || !content->IsVisible())
+        return;
+    auto margin = content->Margin();
+    auto desired = Measure(*content, Less(slot.Width, margin.HorizontalThickness()),
+                           scrolls ? Infinity : Less(slot.Height, margin.VerticalThickness()));
+    Rectangle room = slot;
+    if (scrolls)
+        room.Height = std::max(room.Height, desired.Height + margin.VerticalThickness());
+    Arrange(*content, AlignInSlot(room, desired, content->HorizontalOptions(), content->VerticalOptions(), margin));
+}
+
+void LayoutEngine::Arrange(VisualElement& element, const Rectangle& frame) {
+    element.SetBounds(frame);
+    if (!element.IsVisible())
+        return;
+    Size size{frame.Width, frame.Height};
+    auto inside = [&](const Thickness& padding) {
+        return Rectangle{padding.Left, padding.Top, Less(size.Width, padding.HorizontalThickness()),
+                         Less(size.Height, padding.VerticalThickness())};
+    };
+    if (auto* grid = dynamic_cast<Grid*>(&element))
+        LayOutGrid(*grid, size);
+    else if (auto* stack = dynamic_cast<StackLayout*>(&element))
+        LayOutStack(*stack, size);
+    else if (auto* absolute = dynamic_cast<AbsoluteLayout*>(&element))
+        LayOutAbsolute(*absolute, size);
+    else if (auto* contentView = dynamic_cast<ContentView*>(&element))
+        LayOutContent(contentView->Content().get(), inside(contentView->Padding()), false);
+    else if (auto* scrollView = dynamic_cast<ScrollView*>(&element))
+        LayOutContent(scrollView->Content().get(), inside(scrollView->Padding()), true);
+}
+
+} // namespace Platform::Forms

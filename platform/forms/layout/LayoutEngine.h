@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/forms/Forward.h"
+#include "platform/forms/Rectangle.h"
+#include "platform/forms/layout/LayoutMath.h"
+#include "platform/forms/layout/TextMeasurer.h"
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace Platform::Forms {
+
+// Measures elements and gives them their frames (VisualElement::Bounds, in the parent's coordinates): the
+// grid, the stacks, the absolute layout, the scroll view, the content view and the content page place their
+// children with the children's margins, size requests and layout options; a hidden child takes no room and
+// keeps its old frame. Controls size to their text through the text measurer.
+//
+// One engine serves one layout pass: it remembers what it measured, so measure it again after the tree has
+// changed by making a new one.
+class LayoutEngine {
+public:
+    // Point sizes of the controls' own chrome around their text.
+    static constexpr double ButtonPaddingX = 10;
+    static constexpr double ButtonPaddingY = 6;
+    static constexpr double FieldPaddingX = 6;
+    static constexpr double FieldPaddingY = 7;
+    static constexpr double BoxViewSize = 40;
+    static constexpr double DefaultFontSize = 17;
+
+    explicit LayoutEngine(std::shared_ptr<const ITextMeasurer> measurer = CurrentTextMeasurer());
+
+    // The size the element asks for within the constraints (Infinity: unconstrained), its margin not included.
+    // A size request wins in its direction; a hidden element asks for nothing.
+    Size Measure(VisualElement& element, double widthConstraint, double heightConstraint);
+
+    // Sets the element's frame and lays its children out inside it.
+    void Arrange(VisualElement& element, const Rectangle& frame);
+
+private:
+    Size MeasureContent(VisualElement& element, double widthConstraint, double heightConstraint);
+    Size MeasureText(const std::string& text, const Font& font, double widthConstraint) const;
+
+    // Each container's measure (inner: without padding) and arrange (size: its own frame's size).
+    struct GridTracks;
+    GridTracks SizeTracks(Grid& grid, double innerWidth, double innerHeight);
+    Size MeasureGrid(Grid& grid, double innerWidth, double innerHeight);
+    void LayOutGrid(Grid& grid, Size size);
+    Size MeasureStack(StackLayout& stack, double innerWidth, double innerHeight);
+    void LayOutStack(StackLayout& stack, Size size);
+    Size MeasureAbsolute(AbsoluteLayout& layout, double innerWidth, double innerHeight);
+    void LayOutAbsolute(AbsoluteLayout& layout, Size size);
+    // Places a content view, page content or scroll content in its slot; scroll content may be taller.
+    void LayOutContent(View* content, const Rectangle& slot, bool scrolls);
+
+    std::shared_ptr<const ITextMeasurer> measurer_;
+    std::map<std::tuple<const VisualElement*, double, double>, Size> measured_;
+};
+
+} // namespace Platform::Forms

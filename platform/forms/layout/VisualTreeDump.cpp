@@ -1,0 +1,75 @@
+#include "platform/forms/layout/VisualTreeDump.h"
+
+#include "platform/forms/Button.h"
+#include "platform/forms/Entry.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/Picker.h"
+#include "platform/forms/ScrollView.h"
+#include "platform/forms/TextParsing.h"
+#include "platform/forms/Value.h"
+#include "platform/forms/VisualElement.h"
+
+#include <optional>
+#include <typeinfo>
+
+namespace Platform::Forms {
+namespace {
+
+std::string ShortTypeName(const VisualElement& element) {
+    auto name = TypeName(typeid(element));
+    auto colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+std::optional<std::string> ShownText(const VisualElement& element) {
+    if (auto* label = dynamic_cast<const Label*>(&element))
+        return label->Text();
+    if (auto* button = dynamic_cast<const Button*>(&element))
+        return button->Text();
+    if (auto* entry = dynamic_cast<const Entry*>(&element)) {
+        if (entry->Text().empty())
+            return entry->Placeholder().empty() ? std::string() : "placeholder: " + entry->Placeholder();
+        return entry->IsPassword() ? std::string(entry->Text().size(), '*') : entry->Text();
+    }
+    if (auto* picker = dynamic_cast<const Picker*>(&element))
+        return picker->SelectedItem().value_or(picker->Title());
+    return std::nullopt;
+}
+
+void Dump(const VisualElement& element, double originX, double originY, int depth, std::string& out) {
+    if (!element.IsVisible())
+        return;
+    auto frame = element.Bounds();
+    double x = originX + frame.X;
+    double y = originY + frame.Y;
+
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out += ShortTypeName(element);
+    if (!element.Name().empty())
+        out += "#" + element.Name();
+    if (auto text = ShownText(element))
+        out += " \"" + *text + "\"";
+    if (!element.IsEnabled())
+        out += " [disabled]";
+    if (element.InputTransparent())
+        out += " [input transparent]";
+    using TextParsing::FormatDouble;
+    out += " (" + FormatDouble(x) + "," + FormatDouble(y) + " " + FormatDouble(frame.Width) + "x" +
+           FormatDouble(frame.Height) + ")\n";
+
+    if (auto* scrollView = dynamic_cast<const ScrollView*>(&element))
+        y -= scrollView->ScrollY();
+    for (const auto& child : element.LogicalChildren())
+        if (auto* visual = dynamic_cast<const VisualElement*>(child.get()))
+            Dump(*visual, x, y, depth + 1, out);
+}
+
+} // namespace
+
+std::string DumpVisualTree(const VisualElement& root) {
+    std::string out;
+    Dump(root, 0, 0, 0, out);
+    return out;
+}
+
+} // namespace Platform::Forms
