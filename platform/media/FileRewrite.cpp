@@ -144,4 +144,38 @@ void ReplaceFileContents(const std::filesystem::path& path, std::span<const std:
     }
 }
 
+std::filesystem::path WriteNewFile(const std::filesystem::path& folder, const std::string& name,
+                                   std::span<const std::uint8_t> bytes)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        throw ImageError("cannot create " + folder.string() + ": " + error.message());
+
+    // Pass 1: the content, complete and flushed, under a temporary name.
+    std::string pattern = (folder / ".new.XXXXXX").string();
+    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor < 0)
+        throw ImageError(Describe("cannot create a temporary file in", folder, errno));
+    TemporaryFile temporary(descriptor, pattern);
+    WriteAll(temporary.Descriptor(), bytes, temporary.Path());
+    if (::fsync(temporary.Descriptor()) != 0)
+        throw ImageError(Describe("cannot flush", temporary.Path(), errno));
+    if (temporary.Close() != 0)
+        throw ImageError(Describe("cannot close", temporary.Path(), errno));
+
+    // Pass 2: a hard link creates the name only when it is free, so a taken name is never replaced; the
+    // temporary name goes with the TemporaryFile.
+    const std::filesystem::path given(name);
+    for (int attempt = 0;; ++attempt) {
+        const std::filesystem::path candidate =
+            folder / (attempt == 0 ? name
+                                   : given.stem().string() + "_" + std::to_string(attempt) + given.extension().string());
+        if (::link(temporary.Path().c_str(), candidate.c_str()) == 0)
+            return candidate;
+        if (errno != EEXIST)
+            throw ImageError(Describe("cannot write", candidate, errno));
+    }
+}
+
 } // namespace Platform::Media

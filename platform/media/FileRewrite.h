@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 
 namespace Platform::Media {
 
@@ -15,5 +16,11 @@ ByteBuffer ReadFileBytes(const std::filesystem::path& path);
 // disk, and that file is renamed over the original. When any step fails the original is untouched, the
 // partial file is removed and ImageError is thrown. The original's permission bits are kept.
 void ReplaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Writes the bytes as a new file named `name` in the folder (created when missing), or, when that name is
+// taken, as name_1, name_2, ... before the extension; nothing is ever overwritten. The file appears complete
+// or not at all. Returns its path; ImageError when it cannot be written.
+std::filesystem::path WriteNewFile(const std::filesystem::path& folder, const std::string& name,
+                                   std::span<const std::uint8_t> bytes);
 
 } // namespace Platform::Media

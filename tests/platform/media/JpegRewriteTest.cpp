@@ -7,41 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <libexif/exif-data.h>
-
 #include <cstring>
 
 using namespace Fixtures;
 using namespace Platform::Media;
 
 namespace {
-
-// A camera-like EXIF block: orientation plus the maker text, which must survive a rewrite that keeps metadata.
-std::vector<std::uint8_t> CameraExif(int orientation)
-{
-    return {
-        'E', 'x', 'i', 'f', 0, 0,
-        'M', 'M', 0, 42, 0, 0, 0, 8,
-        0, 2,
-        0x01, 0x0F, 0, 2, 0, 0, 0, 9, 0, 0, 0, 38,              // Make, ASCII, 9 bytes at offset 38
-        0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, static_cast<std::uint8_t>(orientation), 0, 0,
-        0, 0, 0, 0,
-        'F', 'i', 'e', 'l', 'd', 'c', 'a', 'm', 0,
-    };
-}
-
-std::string MakerOf(std::span<const std::uint8_t> jpeg)
-{
-    const auto payload = FindExifPayload(jpeg);
-    if (payload.empty())
-        return "";
-    ExifData* data = exif_data_new_from_data(payload.data(), static_cast<unsigned int>(payload.size()));
-    char value[64] = {};
-    if (ExifEntry* entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_MAKE))
-        exif_entry_get_value(entry, value, sizeof value);
-    exif_data_unref(data);
-    return value;
-}
 
 TEST(ExifMetadataTest, ReadsEveryRecordedOrientationAndRefusesOthers)
 {

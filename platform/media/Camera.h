@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/media/ImageSource.h"
+#include "platform/media/JpegRewrite.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace Platform::Media {
+
+enum class CameraDevice {
+    Rear = 0,
+    Front = 1,
+};
+
+// The device's one camera, shared by both media components and the scanner page. What it sees comes from
+// an image source: the sample photos shipped with the app unless a test or the runner installs another.
+class Camera {
+public:
+    static std::shared_ptr<ImageSource> Source();
+    // nullptr goes back to the sample photos.
+    static void SetSource(std::shared_ptr<ImageSource> source);
+
+    // The media components' own folder in the app's data directory.
+    static std::filesystem::path Folder();
+
+    // The photo as the component writes it: bounded, re-encoded and turned as asked. A photo that needs none
+    // of it (within the bound, full quality, already as it should stand) keeps the camera's own bytes.
+    static std::vector<std::uint8_t> Develop(std::span<const std::uint8_t> jpeg, const JpegRewriteOptions& options);
+};
+
+} // namespace Platform::Media
