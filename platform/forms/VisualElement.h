@@ -43,6 +43,7 @@ public:
     // A transparent element lets touches through to what lies beneath it.
     bool InputTransparent() const { return GetValue<bool>(InputTransparentProperty()); }
     void SetInputTransparent(bool value) { SetValue(InputTransparentProperty(), value); }
+    // Inside a class derived from VisualElement, Style names this member: write Forms::Style for the type.
     std::shared_ptr<Forms::Style> Style() const { return GetValue<std::shared_ptr<Forms::Style>>(StyleProperty()); }
     void SetStyle(std::shared_ptr<Forms::Style> style) { SetValue(StyleProperty(), std::move(style)); }
 
