@@ -3,6 +3,7 @@
 #include "platform/forms/AbsoluteLayout.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Button.h"
+#include "platform/forms/DatePicker.h"
 #include "platform/forms/ContentView.h"
 #include "platform/forms/Entry.h"
 #include "platform/forms/Grid.h"
@@ -77,6 +78,12 @@ Size LayoutEngine::MeasureText(const std::string& text, const Font& font, double
     return measurer_->Measure(text, font, widthConstraint);
 }
 
+Size LayoutEngine::MeasureField(const std::string& shown) const {
+    Font font{{}, DefaultFontSize, FontAttributes::None};
+    auto text = MeasureText(shown, font, Infinity);
+    return {text.Width + 2 * FieldPaddingX, font.Size * ApproximateTextMeasurer::LineHeight + 2 * FieldPaddingY};
+}
+
 Size LayoutEngine::MeasureContent(VisualElement& element, double widthConstraint, double heightConstraint) {
     if (auto* layout = dynamic_cast<Layout*>(&element)) {
         auto padding = layout->Padding();
@@ -130,11 +137,10 @@ Size LayoutEngine::MeasureContent(VisualElement& element, double widthConstraint
         auto text = MeasureText(FieldText(*entry), font, Infinity);
         return {text.Width + 2 * FieldPaddingX, font.Size * ApproximateTextMeasurer::LineHeight + 2 * FieldPaddingY};
     }
-    if (auto* picker = dynamic_cast<Picker*>(&element)) {
-        Font font{{}, DefaultFontSize, FontAttributes::None};
-        auto text = MeasureText(picker->SelectedItem().value_or(picker->Title()), font, Infinity);
-        return {text.Width + 2 * FieldPaddingX, font.Size * ApproximateTextMeasurer::LineHeight + 2 * FieldPaddingY};
-    }
+    if (auto* picker = dynamic_cast<Picker*>(&element))
+        return MeasureField(picker->SelectedItem().value_or(picker->Title()));
+    if (auto* datePicker = dynamic_cast<DatePicker*>(&element))
+        return MeasureField(datePicker->Date().ToString(datePicker->Format()));
     if (dynamic_cast<BoxView*>(&element))
         return {BoxViewSize, BoxViewSize};
     // Images carry no pixel size in the model; other elements have no content of their own.

@@ -40,6 +40,8 @@ public:
 private:
     Size MeasureContent(VisualElement& element, double widthConstraint, double heightConstraint);
     Size MeasureText(const std::string& text, const Font& font, double widthConstraint) const;
+    // A picker's box: one line of its text in the default font.
+    Size MeasureField(const std::string& shown) const;
 
     // Each container's measure (inner: without padding) and arrange (size: its own frame's size).
     struct GridTracks;

@@ -1,6 +1,7 @@
 #include "platform/forms/layout/VisualTreeDump.h"
 
 #include "platform/forms/Button.h"
+#include "platform/forms/DatePicker.h"
 #include "platform/forms/Entry.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Picker.h"
@@ -33,6 +34,8 @@ std::optional<std::string> ShownText(const VisualElement& element) {
     }
     if (auto* picker = dynamic_cast<const Picker*>(&element))
         return picker->SelectedItem().value_or(picker->Title());
+    if (auto* datePicker = dynamic_cast<const DatePicker*>(&element))
+        return datePicker->Date().ToString(datePicker->Format());
     return std::nullopt;
 }
 
