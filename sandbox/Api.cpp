@@ -54,7 +54,7 @@ bool Api::IsAuthorized(const SandboxRequest& request) const {
     if (!header || header->size() <= AuthorizationScheme.size() + 1 || !StartsWithNoCase(*header, AuthorizationScheme) ||
         (*header)[AuthorizationScheme.size()] != ' ')
         return false;
-    return tokens_.IsValid(std::string_view(*header).substr(AuthorizationScheme.size() + 1));
+    return context_.Tokens->IsValid(std::string_view(*header).substr(AuthorizationScheme.size() + 1));
 }
 
 std::optional<Api::Session> Api::SignIn(const std::optional<std::string>& userName,
@@ -64,7 +64,7 @@ std::optional<Api::Session> Api::SignIn(const std::optional<std::string>& userNa
     auto displayText = Users().Verify(*userName, *password);
     if (!displayText)
         return std::nullopt;
-    return Session{tokens_.Issue(), std::move(*displayText)};
+    return Session{context_.Tokens->Issue(), std::move(*displayText)};
 }
 
 SandboxResponse Api::LoginRefused() {

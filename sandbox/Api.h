@@ -17,13 +17,14 @@
 namespace Sandbox {
 
 // What both server APIs share: every route lives under /api/; the reachability check and the logins are
-// open, every other route needs a token issued by this server's login ("Authorization: Bearer <token>");
+// open, every other route needs a token issued by a login ("Authorization: Bearer <token>");
 // POST uploads/<file name>/<first part>/<second part> takes one JPEG part and stores it.
 class Api {
 public:
     struct Context {
         std::shared_ptr<const Credentials> Users;
         std::shared_ptr<SampleData> Data;
+        std::shared_ptr<TokenStore> Tokens; // the app keeps one token for both servers, so they share the store
         std::filesystem::path UploadFolder; // this server's own folder
     };
 
@@ -68,7 +69,6 @@ private:
     [[nodiscard]] bool IsAuthorized(const SandboxRequest& request) const;
 
     Context context_;
-    TokenStore tokens_;
     UploadStore uploads_;
 };
 

@@ -210,6 +210,10 @@ Outcome ServerCore::Process(http::request<http::string_body>&& request) {
             answer = SandboxResponse::Error(500, error.what());
         }
     }
+    if (fault && fault->JsonBody) {
+        answer.ContentType = "application/json; charset=utf-8";
+        answer.Body = *fault->JsonBody;
+    }
     if (fault && fault->Body == Fault::BodyKind::Malformed) {
         answer.ContentType = "application/json; charset=utf-8";
         answer.Body = R"({"broken": [1, 2,)";

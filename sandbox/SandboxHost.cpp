@@ -18,8 +18,10 @@ SandboxHost::SandboxHost(const SandboxOptions& options) : apis_(std::make_unique
     auto users = std::make_shared<const Credentials>(
         Credentials::Load(options.UsersFile.value_or(options.DataFolder / "users.json")));
     auto data = std::make_shared<SampleData>(options.DataFolder);
-    apis_->kvar = std::make_unique<KvarApi>(Api::Context{users, data, options.UploadFolder / "kvar"});
-    apis_->cargomind = std::make_unique<CargomindApi>(Api::Context{users, data, options.UploadFolder / "cargomind"});
+    auto tokens = std::make_shared<TokenStore>();
+    apis_->kvar = std::make_unique<KvarApi>(Api::Context{users, data, tokens, options.UploadFolder / "kvar"});
+    apis_->cargomind =
+        std::make_unique<CargomindApi>(Api::Context{users, data, tokens, options.UploadFolder / "cargomind"});
 
     auto serverOptions = [&](std::uint16_t port) {
         ServerOptions result;

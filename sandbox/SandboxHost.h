@@ -28,7 +28,8 @@ struct SandboxOptions {
     [[nodiscard]] static std::filesystem::path DefaultDataFolder();
 };
 
-// The two sandbox servers: the KVAR API and the Cargomind API, each on its own port, sharing the users file.
+// The two sandbox servers: the KVAR API and the Cargomind API, each on its own port, sharing the users file
+// and the issued tokens.
 // Uploads go to <upload folder>/kvar and <upload folder>/cargomind.
 class SandboxHost {
 public:

@@ -50,6 +50,7 @@ struct Fault {
     std::optional<int> Status;           // answer with this status instead of calling the route
     std::chrono::milliseconds Delay{0};  // wait this long before answering (or dropping)
     BodyKind Body = BodyKind::Unchanged;
+    std::optional<std::string> JsonBody; // answer with this JSON text as the body
     bool DropConnection = false;         // close the connection instead of answering
 
     [[nodiscard]] static Fault WithStatus(int status) {
@@ -65,6 +66,11 @@ struct Fault {
     [[nodiscard]] static Fault WithBody(BodyKind body) {
         Fault fault;
         fault.Body = body;
+        return fault;
+    }
+    [[nodiscard]] static Fault WithJsonBody(std::string json) {
+        Fault fault;
+        fault.JsonBody = std::move(json);
         return fault;
     }
     [[nodiscard]] static Fault Dropped() {

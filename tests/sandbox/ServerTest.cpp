@@ -76,8 +76,8 @@ TEST_F(SandboxServerTest, ReachabilityAndLoginsAreOpenEverythingElseNeedsAToken)
     EXPECT_EQ(items.Status, 200);
     EXPECT_TRUE(json::parse(items.Body).is_array());
     EXPECT_EQ(Fetch({.Url = Kvar("items"), .Headers = {"Authorization: bearer " + token}}).Status, 200);
-    // A token belongs to the server that issued it.
-    EXPECT_EQ(Authorized("GET", Cargomind("records/1"), token).Status, 401);
+    // The app keeps one token for both servers.
+    EXPECT_EQ(Authorized("GET", Cargomind("records/1"), token).Status, 200);
 }
 
 TEST_F(SandboxServerTest, LoginAnswersTokenAndDisplayTextOrRefuses) {
@@ -186,6 +186,9 @@ TEST_F(SandboxServerTest, FaultSwitchesPerRoute) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Authorized("GET", Kvar("periods"), token).Status, 200);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+
+    server.SetFault("PUT", "/api/periods/request", Sandbox::Fault::WithJsonBody("false"));
+    EXPECT_EQ(Authorized("PUT", Kvar("periods/request"), token, "{}").Body, "false");
 
     server.ClearFaults();
     EXPECT_EQ(Authorized("GET", Kvar("items"), token).Status, 200);

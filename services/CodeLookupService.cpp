@@ -1,0 +1,53 @@
+#include "services/CodeLookupService.h"
+
+#include "platform/core/Log.h"
+#include "platform/http/Uri.h"
+#include "services/ApiConstants.h"
+#include "services/ResponseReading.h"
+#include "services/SecondaryApiClient.h"
+
+using Cargomind::ApiModels::CodeLookupResult;
+using Platform::Task;
+
+namespace {
+
+Task<std::optional<CodeLookupResult>> Lookup(std::string_view prefix, const std::string& code) {
+    auto client = SecondaryApiClient::GetClient();
+    return ServicesDetail::ReadIfSuccess<CodeLookupResult>(
+        client->GetAsync(std::string(prefix) + Platform::Http::Uri::EscapeDataString(code)));
+}
+
+std::string Describe(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+} // namespace
+
+Task<std::optional<CodeLookupResult>> CodeLookupService::GetByCodeAsync(std::string code) {
+    std::optional<CodeLookupResult> result;
+    try {
+        result = co_await Lookup(ApiConstants::CodeLookupPathPrefix, code);
+    } catch (...) {
+        result.reset();
+    }
+    co_return result;
+}
+
+Task<std::optional<CodeLookupResult>> CodeLookupService::GetByCodeAlternateAsync(std::string code) {
+    std::optional<CodeLookupResult> result;
+    std::exception_ptr error;
+    try {
+        result = co_await Lookup(ApiConstants::CodeLookupAlternatePathPrefix, code);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        Platform::Log::WriteLine("CodeLookupService: the look-up of code '" + code + "' failed: " + Describe(error));
+    co_return result;
+}

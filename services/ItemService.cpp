@@ -1,0 +1,40 @@
+#include "services/ItemService.h"
+
+#include "services/ApiConstants.h"
+#include "services/PrimaryApiClient.h"
+#include "services/ResponseReading.h"
+
+#include <string>
+
+using namespace KVAR::ApiModels;
+using Platform::Task;
+using ServicesDetail::FlagIfSuccess;
+using ServicesDetail::ReadIfSuccess;
+
+namespace {
+
+std::string WithId(std::string_view prefix, std::int32_t id) {
+    return std::string(prefix) + std::to_string(id);
+}
+
+} // namespace
+
+Task<std::optional<std::vector<ItemRecord>>> ItemService::GetItemsAsync() {
+    co_return co_await ReadIfSuccess<std::vector<ItemRecord>>(
+        PrimaryApiClient::GetClient()->GetAsync(ApiConstants::ItemsPath));
+}
+
+Task<std::optional<ItemRecord>> ItemService::GetItemAsync(std::int32_t id) {
+    auto client = PrimaryApiClient::GetClient();
+    co_return co_await ReadIfSuccess<ItemRecord>(client->GetAsync(WithId(ApiConstants::ItemPathPrefix, id)));
+}
+
+Task<bool> ItemService::PostActionOneAsync(std::int32_t id) {
+    auto client = PrimaryApiClient::GetClient();
+    co_return co_await FlagIfSuccess(client->PostAsync(WithId(ApiConstants::ItemActionOnePathPrefix, id), nullptr));
+}
+
+Task<bool> ItemService::PostActionTwoAsync(std::int32_t id) {
+    auto client = PrimaryApiClient::GetClient();
+    co_return co_await FlagIfSuccess(client->PostAsync(WithId(ApiConstants::ItemActionTwoPathPrefix, id), nullptr));
+}

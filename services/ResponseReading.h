@@ -1,0 +1,31 @@
+#pragma once
+
+// Internal to services: the two result patterns of the service operations.
+
+#include "platform/http/HttpResponseMessage.h"
+#include "platform/tasks/Task.h"
+
+#include <optional>
+
+namespace ServicesDetail {
+
+// Read pattern: on a success status the body read as JSON into T, otherwise nothing (the body of a failed
+// response is not read). Errors, an unreadable body included, fail the task.
+template <class T>
+Platform::Task<std::optional<T>> ReadIfSuccess(Platform::Task<Platform::Http::HttpResponsePtr> request) {
+    const auto response = co_await request;
+    if (!response->IsSuccessStatusCode())
+        co_return std::nullopt;
+    co_return co_await response->Content().template ReadAsAsync<T>();
+}
+
+// Flag pattern: false unless the status is a success, then the body read as a JSON boolean.
+inline Platform::Task<bool> FlagIfSuccess(Platform::Task<Platform::Http::HttpResponsePtr> request) {
+    const auto response = co_await request;
+    bool result = false;
+    if (response->IsSuccessStatusCode())
+        result = co_await response->Content().ReadAsAsync<bool>();
+    co_return result;
+}
+
+} // namespace ServicesDetail

@@ -1,0 +1,129 @@
+// The shared and upload clients of both servers: set-up once, headers on the wire, the login token.
+
+#include "services/ApiConstants.h"
+#include "services/ApiSettings.h"
+#include "services/PrimaryApiClient.h"
+#include "services/SecondaryApiClient.h"
+#include "tests/services/ServicesTestSupport.h"
+
+#include "platform/storage/FileSystem.h"
+#include "platform/storage/StorageFile.h"
+#include "platform/storage/StorageFolder.h"
+#include "platform/storage/TemporaryDataDirectory.h"
+
+#include <gtest/gtest.h>
+
+using namespace ServicesTest;
+using namespace Platform::Http;
+
+namespace {
+
+class ClientsTest : public ServicesFixture {};
+
+TEST_F(ClientsTest, EachFetchGivesTheSameClientSetUpOnce) {
+    auto first = PrimaryApiClient::GetClient();
+    auto second = PrimaryApiClient::GetClient();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(PrimaryApiClient::GetPlainClient(), PrimaryApiClient::GetPlainClient());
+    EXPECT_NE(PrimaryApiClient::GetClient(), SecondaryApiClient::GetClient());
+    EXPECT_NE(PrimaryApiClient::GetClient(), PrimaryApiClient::GetPlainClient());
+
+    const auto& headers = second->DefaultRequestHeaders();
+    EXPECT_EQ(headers.GetValues("Accept"), std::vector<std::string>{"application/json"});
+    EXPECT_EQ(headers.GetValues(ApiConstants::ServerHeaderName).size(), 1u);
+    EXPECT_EQ(headers.GetValues(ApiConstants::CommonHeaderName).size(), 1u);
+    EXPECT_EQ(second->BaseAddress(), TestSandbox().KvarRoot() + "/");
+    EXPECT_EQ(SecondaryApiClient::GetPlainClient()->BaseAddress(), TestSandbox().CargomindRoot() + "/");
+}
+
+TEST_F(ClientsTest, TimeOutsAndDecompression) {
+    EXPECT_EQ(PrimaryApiClient::GetClient()->Timeout(), std::chrono::minutes(2));
+    EXPECT_EQ(SecondaryApiClient::GetClient()->Timeout(), std::chrono::minutes(2));
+    EXPECT_EQ(PrimaryApiClient::GetPlainClient()->Timeout(), HttpClient::DefaultTimeout);
+    EXPECT_EQ(PrimaryApiClient::GetClient()->Handler().AutomaticDecompression,
+              DecompressionMethods::GZip | DecompressionMethods::Deflate);
+    EXPECT_EQ(PrimaryApiClient::GetPlainClient()->Handler().AutomaticDecompression, DecompressionMethods::None);
+}
+
+TEST_F(ClientsTest, SharedClientHeadersOnTheWire) {
+    ASSERT_TRUE(PrimaryApiClient::IsServerReachableAsync().Result());
+    auto request = OnlyRequest(Kvar());
+    EXPECT_EQ(request.Target, "/api/ping");
+    EXPECT_EQ(request.Header("Accept"), "application/json");
+    EXPECT_EQ(request.Header("X-Field-Server"), "kvar");
+    EXPECT_EQ(request.Header("X-Field-Client"), "field-app/1");
+    EXPECT_EQ(request.Header("Accept-Encoding"), "gzip, deflate");
+    EXPECT_FALSE(request.Header("Authorization").has_value());
+
+    ASSERT_TRUE(SecondaryApiClient::IsServerReachableAsync().Result());
+    request = OnlyRequest(Cargomind());
+    EXPECT_EQ(request.Header("X-Field-Server"), "cargomind");
+    EXPECT_EQ(request.Header("X-Field-Client"), "field-app/1");
+}
+
+TEST_F(ClientsTest, UploadClientSendsOnlyTheServerHeaderAndTheToken) {
+    Platform::Storage::TemporaryDataDirectory data;
+    const auto folder = Platform::Storage::FileSystem::Current().LocalStorage();
+    const auto file = folder->CreateFileAsync("p.jpg", Platform::Storage::CreationCollisionOption::ReplaceExisting).Result();
+    const auto bytes = JpegBytes();
+    file->OpenAsync(Platform::Storage::FileAccess::ReadAndWrite).Result()->Write(bytes);
+
+    StoreLoginToken(KvarToken());
+    ASSERT_TRUE(PrimaryApiClient::UploadFileAsync(file->Path(), "a", "b", "").Result());
+    const auto request = OnlyRequest(Kvar());
+    EXPECT_EQ(request.Header("X-Field-Server"), "kvar");
+    EXPECT_TRUE(request.Header("Authorization")->starts_with("Bearer "));
+    for (const char* absent : {"Accept", "X-Field-Client", "Accept-Encoding"})
+        EXPECT_FALSE(request.Header(absent).has_value()) << absent;
+}
+
+TEST_F(ClientsTest, AuthorizationFollowsTheStoredToken) {
+    // No token: no header, and the protected route refuses.
+    EXPECT_FALSE(PrimaryApiClient::GetClient()->DefaultRequestHeaders().Authorization().has_value());
+
+    const std::string token = KvarToken();
+    StoreLoginToken(token);
+    PrimaryApiClient::GetClient()->GetAsync(ApiConstants::ItemsPath).Result();
+    EXPECT_EQ(OnlyRequest(Kvar()).Header("Authorization"), "Bearer " + token);
+
+    // One stored token serves both servers' clients.
+    SecondaryApiClient::GetClient()->GetAsync(ApiConstants::ReachabilityPath).Result();
+    EXPECT_EQ(OnlyRequest(Cargomind()).Header("Authorization"), "Bearer " + token);
+    EXPECT_EQ(SecondaryApiClient::GetPlainClient()->DefaultRequestHeaders().GetValues("Authorization"),
+              std::vector<std::string>{"Bearer " + token});
+
+    // Logout clears the dictionary: the next fetch sends none.
+    ClearProperties();
+    Kvar().ClearRequests();
+    PrimaryApiClient::GetClient()->GetAsync(ApiConstants::ItemsPath).Result();
+    const auto request = OnlyRequest(Kvar());
+    EXPECT_FALSE(request.Header("Authorization").has_value());
+    EXPECT_FALSE(PrimaryApiClient::GetPlainClient()->DefaultRequestHeaders().Authorization().has_value());
+}
+
+TEST_F(ClientsTest, ATokenThatCouldSplitAHeaderFailsTheFetchAndLeavesNoHeader) {
+    StoreLoginToken("good");
+    const auto client = PrimaryApiClient::GetClient();
+    ASSERT_TRUE(client->DefaultRequestHeaders().Authorization().has_value());
+
+    StoreLoginToken("bad\r\nX-Injected: 1");
+    EXPECT_THROW(PrimaryApiClient::GetClient(), HeaderFormatException);
+    EXPECT_FALSE(client->DefaultRequestHeaders().Authorization().has_value()); // the earlier token is gone too
+    EXPECT_FALSE(PrimaryApiClient::IsServerReachableAsync().Result());         // the check swallows it
+    EXPECT_TRUE(Kvar().Requests().empty());
+
+    ClearProperties();
+    EXPECT_NO_THROW(PrimaryApiClient::GetClient());
+}
+
+TEST_F(ClientsTest, DefaultRootsPointAtTheSandboxPorts) {
+    EXPECT_EQ(PrimaryApiSettings::DefaultPort, Sandbox::DefaultKvarPort);
+    EXPECT_EQ(SecondaryApiSettings::DefaultPort, Sandbox::DefaultCargomindPort);
+    EXPECT_EQ(PrimaryApiSettings::DefaultBaseAddressRoot,
+              "http://127.0.0.1:" + std::to_string(Sandbox::DefaultKvarPort) + "/api");
+    EXPECT_EQ(SecondaryApiSettings::DefaultBaseAddressRoot,
+              "http://127.0.0.1:" + std::to_string(Sandbox::DefaultCargomindPort) + "/api");
+    EXPECT_EQ(PrimaryApiSettings::DefaultHeaderValue, SecondaryApiSettings::DefaultHeaderValue);
+}
+
+} // namespace
