@@ -199,15 +199,7 @@ Task<> Application::PushModal(std::shared_ptr<Page> page, bool animated) {
     AdoptChild(*page);
     ModalPushed.Raise(*this, NavigationEventArgs(page, animated));
 
-    std::weak_ptr<BindableObject> self = weak_from_this();
-    return Detail::RunNavigationStep([self, covered, page] {
-        auto application = std::static_pointer_cast<Application>(self.lock());
-        if (!application || !application->IsRunning())
-            return;
-        if (covered)
-            covered->SendDisappearing();
-        page->SendAppearing();
-    });
+    return Detail::ShowPushed(IsShown(), std::move(covered), std::move(page));
 }
 
 Task<std::shared_ptr<Page>> Application::PopModal(bool animated) {
@@ -219,15 +211,15 @@ Task<std::shared_ptr<Page>> Application::PopModal(bool animated) {
     auto uncovered = TopPage();
     ModalPopped.Raise(*this, NavigationEventArgs(removed, animated));
 
+    return Detail::ShowPopped(IsShown(), std::move(removed), std::move(uncovered));
+}
+
+std::function<bool()> Application::IsShown() {
     std::weak_ptr<BindableObject> self = weak_from_this();
-    return Detail::RunNavigationStep(
-        [self, removed, uncovered] {
-            removed->SendDisappearing();
-            auto application = std::static_pointer_cast<Application>(self.lock());
-            if (application && application->IsRunning() && uncovered)
-                uncovered->SendAppearing();
-        },
-        removed);
+    return [self] {
+        auto application = std::static_pointer_cast<Application>(self.lock());
+        return application && application->IsRunning();
+    };
 }
 
 void Application::SendStart() {

@@ -8,6 +8,7 @@
 #include "platform/tasks/Task.h"
 #include "platform/tasks/UnhandledErrors.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -77,6 +78,8 @@ private:
     Task<> PushModal(std::shared_ptr<Page> page, bool animated);
     Task<std::shared_ptr<Page>> PopModal(bool animated);
     std::shared_ptr<Page> TopPage() const;
+    // Whether the application is on screen when a navigation step runs.
+    std::function<bool()> IsShown();
 
     struct SaveState;
 

@@ -47,54 +47,20 @@ bool Device::IsInvokeRequired() {
 }
 
 double Device::GetNamedSize(NamedSize size, const BindableObject* target) {
-    bool button = target && dynamic_cast<const Button*>(target);
-    if (RuntimePlatform() == Android) {
-        switch (size) {
-        case NamedSize::Default:
-            return 14;
-        case NamedSize::Micro:
-            return 10;
-        case NamedSize::Small:
-            return 14;
-        case NamedSize::Medium:
-            return 17;
-        case NamedSize::Large:
-            return 22;
-        case NamedSize::Body:
-            return 16;
-        case NamedSize::Header:
-            return 96;
-        case NamedSize::Title:
-            return 24;
-        case NamedSize::Subtitle:
-            return 16;
-        case NamedSize::Caption:
-            return 12;
-        }
-    }
-    switch (size) {
-    case NamedSize::Default:
-        return button ? 15 : 17;
-    case NamedSize::Micro:
-        return 12;
-    case NamedSize::Small:
-        return 14;
-    case NamedSize::Medium:
-        return 17;
-    case NamedSize::Large:
-        return 22;
-    case NamedSize::Body:
-        return 17;
-    case NamedSize::Header:
-        return 23;
-    case NamedSize::Title:
-        return 28;
-    case NamedSize::Subtitle:
-        return 20;
-    case NamedSize::Caption:
-        return 12;
-    }
-    return 17;
+    struct Sizes {
+        double iOS;
+        double android;
+    };
+    // Indexed by NamedSize: Default, Micro, Small, Medium, Large, Body, Header, Title, Subtitle, Caption.
+    constexpr Sizes sizes[] = {{17, 14}, {12, 10}, {14, 14}, {17, 17}, {22, 22},
+                               {17, 16}, {23, 96}, {28, 24}, {20, 16}, {12, 12}};
+    const auto& entry = sizes[static_cast<std::size_t>(size)];
+    if (RuntimePlatform() == Android)
+        return entry.android;
+    // A button's default text is smaller than a label's.
+    if (size == NamedSize::Default && target && dynamic_cast<const Button*>(target))
+        return 15;
+    return entry.iOS;
 }
 
 double Device::ParseFontSize(std::string_view text, const BindableObject* target) {

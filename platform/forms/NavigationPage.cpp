@@ -25,15 +25,7 @@ Task<> NavigationPage::Push(std::shared_ptr<Page> page, bool animated) {
     AdoptChild(*page);
     Pushed.Raise(*this, NavigationEventArgs(page, animated));
 
-    std::weak_ptr<BindableObject> self = weak_from_this();
-    return Detail::RunNavigationStep([self, covered, page] {
-        auto navigation = std::static_pointer_cast<NavigationPage>(self.lock());
-        if (!navigation || !navigation->HasAppeared())
-            return;
-        if (covered)
-            covered->SendDisappearing();
-        page->SendAppearing();
-    });
+    return Detail::ShowPushed(IsShown(), std::move(covered), std::move(page));
 }
 
 Task<std::shared_ptr<Page>> NavigationPage::Pop(bool animated) {
@@ -46,15 +38,15 @@ Task<std::shared_ptr<Page>> NavigationPage::Pop(bool animated) {
     auto uncovered = CurrentPage();
     Popped.Raise(*this, NavigationEventArgs(removed, animated));
 
+    return Detail::ShowPopped(IsShown(), std::move(removed), std::move(uncovered));
+}
+
+std::function<bool()> NavigationPage::IsShown() {
     std::weak_ptr<BindableObject> self = weak_from_this();
-    return Detail::RunNavigationStep(
-        [self, removed, uncovered] {
-            removed->SendDisappearing();
-            auto navigation = std::static_pointer_cast<NavigationPage>(self.lock());
-            if (navigation && navigation->HasAppeared() && uncovered)
-                uncovered->SendAppearing();
-        },
-        removed);
+    return [self] {
+        auto navigation = std::static_pointer_cast<NavigationPage>(self.lock());
+        return navigation && navigation->HasAppeared();
+    };
 }
 
 bool NavigationPage::OnBackButtonPressed() {

@@ -2,6 +2,7 @@
 
 #include "platform/forms/Page.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,8 @@ private:
 
     Task<> Push(std::shared_ptr<Page> page, bool animated);
     Task<std::shared_ptr<Page>> Pop(bool animated);
+    // Whether this page is on screen when a navigation step runs.
+    std::function<bool()> IsShown();
 
     std::vector<std::shared_ptr<Page>> stack_;
 };

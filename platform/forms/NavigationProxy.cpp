@@ -49,10 +49,26 @@ Task<T> Schedule(std::function<void()> step, std::shared_ptr<Page> result) {
 
 } // namespace
 
-Task<> RunNavigationStep(std::function<void()> step) { return Schedule<void>(std::move(step), nullptr); }
+Task<> ShowPushed(std::function<bool()> isShown, std::shared_ptr<Page> covered, std::shared_ptr<Page> pushed) {
+    return Schedule<void>(
+        [isShown = std::move(isShown), covered = std::move(covered), pushed = std::move(pushed)] {
+            if (!isShown())
+                return;
+            if (covered)
+                covered->SendDisappearing();
+            pushed->SendAppearing();
+        },
+        nullptr);
+}
 
-Task<std::shared_ptr<Page>> RunNavigationStep(std::function<void()> step, std::shared_ptr<Page> result) {
-    return Schedule<std::shared_ptr<Page>>(std::move(step), std::move(result));
+Task<std::shared_ptr<Page>> ShowPopped(std::function<bool()> isShown, std::shared_ptr<Page> removed,
+                                       std::shared_ptr<Page> uncovered) {
+    auto step = [isShown = std::move(isShown), removed, uncovered = std::move(uncovered)] {
+        removed->SendDisappearing();
+        if (uncovered && isShown())
+            uncovered->SendAppearing();
+    };
+    return Schedule<std::shared_ptr<Page>>(std::move(step), std::move(removed));
 }
 
 } // namespace Detail

@@ -54,10 +54,15 @@ private:
 
 namespace Platform::Forms::Detail {
 
-// Runs a navigation step (its Disappearing and Appearing events) on the UI dispatcher after the steps
-// already queued, or at once when there is no UI dispatcher; the task completes with the result after it.
-// An exception from an event handler goes to UnhandledErrors; the navigation itself has happened.
-Task<> RunNavigationStep(std::function<void()> step);
-Task<std::shared_ptr<Page>> RunNavigationStep(std::function<void()> step, std::shared_ptr<Page> result);
+// The events that follow a change of a page stack, run as one step on the UI dispatcher after the steps
+// already queued (at once without a UI dispatcher); the task completes after it. isShown tells, when the
+// step runs, whether the stack's owner is on screen: only then does a page appear. An exception from an
+// event handler goes to UnhandledErrors; the stack has changed all the same.
+//
+// A push: the covered page disappears, the pushed page appears.
+Task<> ShowPushed(std::function<bool()> isShown, std::shared_ptr<Page> covered, std::shared_ptr<Page> pushed);
+// A pop: the removed page disappears, the uncovered page appears again; the task's result is the removed page.
+Task<std::shared_ptr<Page>> ShowPopped(std::function<bool()> isShown, std::shared_ptr<Page> removed,
+                                       std::shared_ptr<Page> uncovered);
 
 } // namespace Platform::Forms::Detail

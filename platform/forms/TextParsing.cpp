@@ -44,28 +44,32 @@ std::vector<std::string_view> Split(std::string_view text, std::string_view sepa
     return pieces;
 }
 
-double ParseDouble(std::string_view text, std::string_view what) {
+namespace {
+
+template <class T>
+T ParseNumber(std::string_view text, std::string_view what) {
     auto trimmed = Trim(text);
     if (!trimmed.empty() && trimmed.front() == '+')
         trimmed.remove_prefix(1);
-    double value = 0;
-    auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value,
-                                        std::chars_format::fixed);
-    if (trimmed.empty() || error != std::errc() || end != trimmed.data() + trimmed.size() || !std::isfinite(value))
+    T value{};
+    std::from_chars_result result{};
+    if constexpr (std::is_floating_point_v<T>)
+        result = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value, std::chars_format::fixed);
+    else
+        result = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    bool finite = true;
+    if constexpr (std::is_floating_point_v<T>)
+        finite = std::isfinite(value);
+    if (trimmed.empty() || result.ec != std::errc() || result.ptr != trimmed.data() + trimmed.size() || !finite)
         throw NotA(text, what);
     return value;
 }
 
-int ParseInt(std::string_view text, std::string_view what) {
-    auto trimmed = Trim(text);
-    if (!trimmed.empty() && trimmed.front() == '+')
-        trimmed.remove_prefix(1);
-    int value = 0;
-    auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-    if (trimmed.empty() || error != std::errc() || end != trimmed.data() + trimmed.size())
-        throw NotA(text, what);
-    return value;
-}
+} // namespace
+
+double ParseDouble(std::string_view text, std::string_view what) { return ParseNumber<double>(text, what); }
+
+int ParseInt(std::string_view text, std::string_view what) { return ParseNumber<int>(text, what); }
 
 std::string FormatDouble(double value) {
     char buffer[64];
