@@ -1,15 +1,9 @@
 #include "app/ImageScaler.h"
 
+#include "app/Texts.h"
 #include "platform/media/FileRewrite.h"
 #include "platform/media/ImageError.h"
 #include "platform/media/JpegRewrite.h"
-
-namespace {
-
-// FIXME: belongs in app/Texts.h as OrientationErrorMessage once that file exists.
-constexpr const char* OrientationErrorMessage = "The photo records an orientation that does not exist.";
-
-} // namespace
 
 ImageScaleResult ImageScaler::ScaleAndRotate(const std::string& path)
 {
@@ -20,7 +14,7 @@ ImageScaleResult ImageScaler::ScaleAndRotate(const std::string& path)
     try {
         rewritten = Media::RewriteJpeg(photo, {.MaxSide = MaxSide, .Quality = Quality});
     } catch (const Media::UnsupportedOrientationError&) {
-        throw Media::ImageError(OrientationErrorMessage);
+        throw Media::ImageError(Texts::OrientationErrorMessage);
     }
     Media::ReplaceFileContents(path, rewritten.Jpeg);
 

@@ -1,18 +1,14 @@
 #include "app/OrientationService.h"
 
+#include "app/Texts.h"
 #include "platform/ios/UIDevice.h"
 
-#include <string_view>
-
 namespace {
-
-// FIXME: belongs in app/Texts.h as DeviceOrientationKey once that file exists.
-constexpr std::string_view DeviceOrientationKey = "orientation";
 
 void SetDeviceOrientation(int value)
 {
     using namespace Platform::iOS;
-    UIDevice::CurrentDevice().SetValueForKey(NSNumber::FromInt32(value), DeviceOrientationKey);
+    UIDevice::CurrentDevice().SetValueForKey(NSNumber::FromInt32(value), Texts::DeviceOrientationKey);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/ImageScaler.h"
 
+#include "app/Texts.h"
 #include "platform/media/ExifMetadata.h"
 #include "platform/media/ImageError.h"
 #include "platform/media/JpegCodec.h"
@@ -116,7 +117,7 @@ TEST(ImageScalerTest, AnOrientationOutsideTheEightFailsWithTheFixedMessage)
         ImageScaler().ScaleAndRotate(path.string());
         FAIL() << "orientation 9 must fail";
     } catch (const ImageError& error) {
-        EXPECT_STREQ(error.what(), "The photo records an orientation that does not exist.");
+        EXPECT_STREQ(error.what(), Texts::OrientationErrorMessage);
     }
 }
 
