@@ -5,6 +5,7 @@
 #include "platform/forms/ScrollView.h"
 #include "platform/forms/View.h"
 #include "platform/forms/VisualElement.h"
+#include "platform/forms/layout/VisualChildren.h"
 
 #include <ranges>
 
@@ -21,12 +22,9 @@ std::shared_ptr<VisualElement> Hit(VisualElement& element, double x, double y) {
     double localY = y - frame.Y;
     if (auto* scrollView = dynamic_cast<ScrollView*>(&element))
         localY += scrollView->ScrollY();
-    for (const auto& child : element.LogicalChildren() | std::views::reverse) {
-        if (auto* visual = dynamic_cast<VisualElement*>(child.get())) {
-            if (auto hit = Hit(*visual, localX, localY))
-                return hit;
-        }
-    }
+    for (const auto& child : VisualChildren(element) | std::views::reverse)
+        if (auto hit = Hit(*child, localX, localY))
+            return hit;
     return std::static_pointer_cast<VisualElement>(element.shared_from_this());
 }
 

@@ -4,11 +4,13 @@
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/DatePicker.h"
+#include "platform/forms/ContentPage.h"
 #include "platform/forms/ContentView.h"
 #include "platform/forms/Entry.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Image.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/NavigationPage.h"
 #include "platform/forms/Picker.h"
 #include "platform/forms/ScrollView.h"
 #include "platform/forms/StackLayout.h"
@@ -349,6 +351,19 @@ void LayoutEngine::Arrange(VisualElement& element, const Rectangle& frame) {
         LayOutContent(contentView->Content().get(), inside(contentView->Padding()), false);
     else if (auto* scrollView = dynamic_cast<ScrollView*>(&element))
         LayOutContent(scrollView->Content().get(), inside(scrollView->Padding()), true);
+    else if (auto* contentPage = dynamic_cast<ContentPage*>(&element))
+        LayOutContent(contentPage->Content().get(), {0, 0, size.Width, size.Height}, false);
+    else if (auto* navigation = dynamic_cast<NavigationPage*>(&element))
+        LayOutNavigation(*navigation, size);
+}
+
+void LayoutEngine::LayOutNavigation(NavigationPage& navigation, Size size) {
+    auto current = navigation.CurrentPage();
+    if (!current)
+        return;
+    // The bar stands below the unsafe top edge; the page takes the rest.
+    double top = NavigationPage::GetHasNavigationBar(*current) ? navigation.SafeAreaInsets().Top + NavigationBarHeight : 0;
+    Arrange(*current, {0, top, size.Width, Less(size.Height, top)});
 }
 
 } // namespace Platform::Forms

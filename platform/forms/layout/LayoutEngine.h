@@ -14,7 +14,8 @@ namespace Platform::Forms {
 // Measures elements and gives them their frames (VisualElement::Bounds, in the parent's coordinates): the
 // grid, the stacks, the absolute layout, the scroll view, the content view and the content page place their
 // children with the children's margins, size requests and layout options; a hidden child takes no room and
-// keeps its old frame. Controls size to their text through the text measurer.
+// keeps its old frame. Controls size to their text through the text measurer. A navigation page shows its
+// current page below the navigation bar, when that page has one, and over its whole frame otherwise.
 //
 // One engine serves one layout pass: it remembers what it measured, so measure it again after the tree has
 // changed by making a new one.
@@ -27,6 +28,7 @@ public:
     static constexpr double FieldPaddingY = 7;
     static constexpr double BoxViewSize = 40;
     static constexpr double DefaultFontSize = 17;
+    static constexpr double NavigationBarHeight = 44;
 
     explicit LayoutEngine(std::shared_ptr<const ITextMeasurer> measurer = CurrentTextMeasurer());
 
@@ -52,6 +54,7 @@ private:
     void LayOutStack(StackLayout& stack, Size size);
     Size MeasureAbsolute(AbsoluteLayout& layout, double innerWidth, double innerHeight);
     void LayOutAbsolute(AbsoluteLayout& layout, Size size);
+    void LayOutNavigation(NavigationPage& navigation, Size size);
     // Places a content view, page content or scroll content in its slot; scroll content may be taller.
     void LayOutContent(View* content, const Rectangle& slot, bool scrolls);
 

@@ -9,6 +9,7 @@
 #include "platform/forms/TextParsing.h"
 #include "platform/forms/Value.h"
 #include "platform/forms/VisualElement.h"
+#include "platform/forms/layout/VisualChildren.h"
 
 #include <optional>
 #include <typeinfo>
@@ -62,9 +63,8 @@ void Dump(const VisualElement& element, double originX, double originY, int dept
 
     if (auto* scrollView = dynamic_cast<const ScrollView*>(&element))
         y -= scrollView->ScrollY();
-    for (const auto& child : element.LogicalChildren())
-        if (auto* visual = dynamic_cast<const VisualElement*>(child.get()))
-            Dump(*visual, x, y, depth + 1, out);
+    for (const auto& child : VisualChildren(element))
+        Dump(*child, x, y, depth + 1, out);
 }
 
 } // namespace
