@@ -3,12 +3,15 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/NavigationPage.h"
 #include "platform/forms/Page.h"
+#include "platform/forms/ScrollView.h"
 #include "platform/forms/TextParsing.h"
 #include "platform/forms/layout/HitTesting.h"
 #include "platform/forms/layout/LayoutEngine.h"
 #include "platform/forms/layout/VisualTreeDump.h"
 #include "platform/ios/UIApplication.h"
 #include "platform/ios/UIDevice.h"
+
+#include <stdexcept>
 
 namespace Platform::Forms {
 
@@ -105,6 +108,39 @@ std::shared_ptr<VisualElement> Screen::HitTest(double x, double y) {
 std::shared_ptr<VisualElement> Screen::Tap(double x, double y) {
     auto page = LayOut();
     return page ? Platform::Forms::Tap(*page, x, y) : nullptr;
+}
+
+Rectangle Screen::FrameOf(const VisualElement& element) {
+    auto page = LayOut();
+    auto frame = element.Bounds();
+    // Up to the top page, each parent's frame moves the element by its position (less a scroll view's offset).
+    const Element* current = &element;
+    for (;;) {
+        auto* visual = dynamic_cast<const VisualElement*>(current);
+        if (!visual || !visual->IsVisible())
+            break;
+        if (visual == page.get())
+            return frame;
+        auto* parent = dynamic_cast<const VisualElement*>(current->Parent());
+        if (!parent)
+            break;
+        // A navigation page shows only its top page.
+        if (auto* navigation = dynamic_cast<const NavigationPage*>(parent); navigation && navigation->CurrentPage().get() != current)
+            break;
+        auto origin = parent->Bounds();
+        frame.X += origin.X;
+        frame.Y += origin.Y;
+        if (auto* scrollView = dynamic_cast<const ScrollView*>(parent))
+            frame.Y -= scrollView->ScrollY();
+        current = parent;
+    }
+    throw std::logic_error(element.ToString() + (element.Name().empty() ? "" : " '" + element.Name() + "'") +
+                           " is not shown on the screen");
+}
+
+std::shared_ptr<VisualElement> Screen::TapOn(const VisualElement& element) {
+    auto frame = FrameOf(element);
+    return Tap(frame.X + frame.Width / 2, frame.Y + frame.Height / 2);
 }
 
 std::string Screen::Dump() {

@@ -51,6 +51,13 @@ public:
     std::shared_ptr<VisualElement> HitTest(double x, double y);
     std::shared_ptr<VisualElement> Tap(double x, double y);
 
+    // Where the element is on the screen, once the top page is laid out: its frame in screen coordinates.
+    // Throws std::logic_error when it is not shown on the top page (hidden itself or inside something hidden).
+    Rectangle FrameOf(const VisualElement& element);
+    // A tap at the middle of the element, as a user would aim it: whatever lies on top there takes it (see
+    // HitTesting.h). Returns the element that reacted, or null. Throws as FrameOf.
+    std::shared_ptr<VisualElement> TapOn(const VisualElement& element);
+
     // The visible tree of the top page (see VisualTreeDump.h), after a title line with the screen's size,
     // orientation and insets.
     std::string Dump();

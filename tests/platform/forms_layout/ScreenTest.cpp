@@ -150,6 +150,17 @@ TEST_F(ScreenTest, TapsReachTheButtonOnlyWhileTheOverlayIsHidden) {
     EXPECT_EQ(screen.Tap(195, 800), button);
     EXPECT_EQ(clicks, 2);
 
+    // Aimed at the button itself, as a user would.
+    EXPECT_EQ(screen.FrameOf(*button), (Rectangle{0, 784, 390, 60}));
+    overlay->SetIsVisible(true);
+    EXPECT_EQ(screen.TapOn(*button), nullptr);
+    overlay->SetIsVisible(false);
+    EXPECT_EQ(screen.TapOn(*button), button);
+    EXPECT_EQ(clicks, 3);
+    grid->SetIsVisible(false);
+    EXPECT_THROW(screen.FrameOf(*button), std::logic_error);
+    grid->SetIsVisible(true);
+
     EXPECT_EQ(screen.Dump(), "Screen 390x844 portrait, safe area insets 0,47,0,34\n"
                              "ContentPage (0,0 390x844)\n"
                              "  AbsoluteLayout (0,0 390x844)\n"
