@@ -80,6 +80,19 @@ Size LayoutEngine::MeasureText(const std::string& text, const Font& font, double
     return measurer_->Measure(text, font, widthConstraint);
 }
 
+Size LayoutEngine::MeasureHosted(View* content, const Thickness& padding, double widthConstraint,
+                                 double heightConstraint, bool scrolls) {
+    Size inner;
+    if (content) {
+        auto margin = content->Margin();
+        double width = Less(widthConstraint, padding.HorizontalThickness() + margin.HorizontalThickness());
+        double height =
+            scrolls ? Infinity : Less(heightConstraint, padding.VerticalThickness() + margin.VerticalThickness());
+        inner = Grow(Measure(*content, width, height), margin.HorizontalThickness(), margin.VerticalThickness());
+    }
+    return Grow(inner, padding.HorizontalThickness(), padding.VerticalThickness());
+}
+
 Size LayoutEngine::MeasureField(const std::string& shown) const {
     Font font{{}, DefaultFontSize, FontAttributes::None};
     auto text = MeasureText(shown, font, Infinity);
@@ -103,28 +116,11 @@ Size LayoutEngine::MeasureContent(VisualElement& element, double widthConstraint
         }
         return Grow(inner, padding.HorizontalThickness(), padding.VerticalThickness());
     }
-    if (auto* contentView = dynamic_cast<ContentView*>(&element)) {
-        auto padding = contentView->Padding();
-        Size inner;
-        if (auto content = contentView->Content()) {
-            auto margin = content->Margin();
-            inner = Grow(Measure(*content, Less(widthConstraint, padding.HorizontalThickness() + margin.HorizontalThickness()),
-                                 Less(heightConstraint, padding.VerticalThickness() + margin.VerticalThickness())),
-                         margin.HorizontalThickness(), margin.VerticalThickness());
-        }
-        return Grow(inner, padding.HorizontalThickness(), padding.VerticalThickness());
-    }
-    if (auto* scrollView = dynamic_cast<ScrollView*>(&element)) {
-        auto padding = scrollView->Padding();
-        Size inner;
-        if (auto content = scrollView->Content()) {
-            auto margin = content->Margin();
-            inner = Grow(Measure(*content, Less(widthConstraint, padding.HorizontalThickness() + margin.HorizontalThickness()),
-                                 Infinity),
-                         margin.HorizontalThickness(), margin.VerticalThickness());
-        }
-        return Grow(inner, padding.HorizontalThickness(), padding.VerticalThickness());
-    }
+    if (auto* view = dynamic_cast<ContentView*>(&element))
+        return MeasureHosted(view->Content().get(), view->Padding(), widthConstraint, heightConstraint, false);
+    if (auto* scrollView = dynamic_cast<ScrollView*>(&element))
+        return MeasureHosted(scrollView->Content().get(), scrollView->Padding(), widthConstraint, heightConstraint,
+                             true);
     if (auto* label = dynamic_cast<Label*>(&element))
         return MeasureText(label->Text(), {label->FontFamily(), label->FontSize(), label->FontAttributes()},
                            widthConstraint);
@@ -170,8 +166,11 @@ LayoutEngine::GridTracks LayoutEngine::SizeTracks(Grid& grid, double innerWidth,
     std::vector<GridLength> columns;
     for (const auto& definition : grid.ColumnDefinitions())
         columns.push_back(definition->Width());
-    rows.resize(std::max<std::size_t>({rows.size(), static_cast<std::size_t>(rowCount), 1}), GridLength::Star());
-    columns.resize(std::max<std::size_t>({columns.size(), static_cast<std::size_t>(columnCount), 1}), GridLength::Star());
+    auto extend = [](std::vector<GridLength>& tracks, int needed) {
+        tracks.resize(std::max<std::size_t>({tracks.size(), static_cast<std::size_t>(needed), 1}), GridLength::Star());
+    };
+    extend(rows, rowCount);
+    extend(columns, columnCount);
 
     auto needsClaim = [](const std::vector<GridLength>& definitions, int start, int span, double available) {
         for (int i = start; i < start + span; ++i)
@@ -268,9 +267,9 @@ void LayoutEngine::LayOutStack(StackLayout& stack, Size size) {
     auto segments = Platform::Forms::ArrangeStack(items, stack.Spacing(), vertical ? innerHeight : innerWidth);
     for (std::size_t i = 0; i < children.size(); ++i) {
         auto* child = children[i];
-        Rectangle slot = vertical
-                             ? Rectangle{padding.Left, padding.Top + segments[i].Offset, innerWidth, segments[i].Length}
-                             : Rectangle{padding.Left + segments[i].Offset, padding.Top, segments[i].Length, innerHeight};
+        const auto& segment = segments[i];
+        Rectangle slot = vertical ? Rectangle{padding.Left, padding.Top + segment.Offset, innerWidth, segment.Length}
+                                  : Rectangle{padding.Left + segment.Offset, padding.Top, segment.Length, innerHeight};
         Arrange(*child, AlignInSlot(slot, desired[i], child->HorizontalOptions(), child->VerticalOptions(),
                                     child->Margin()));
     }
@@ -310,8 +309,9 @@ void LayoutEngine::LayOutAbsolute(AbsoluteLayout& layout, Size size) {
         auto margin = child->Margin();
         auto desired = Measure(*child, Less(inner.Width, margin.HorizontalThickness()),
                                Less(inner.Height, margin.VerticalThickness()));
-        auto slot = ResolveAbsoluteBounds(AbsoluteLayout::GetLayoutBounds(*child), AbsoluteLayout::GetLayoutFlags(*child),
-                                          inner, Grow(desired, margin.HorizontalThickness(), margin.VerticalThickness()));
+        auto slot = ResolveAbsoluteBounds(AbsoluteLayout::GetLayoutBounds(*child),
+                                          AbsoluteLayout::GetLayoutFlags(*child), inner,
+                                          Grow(desired, margin.HorizontalThickness(), margin.VerticalThickness()));
         slot.X += padding.Left;
         slot.Y += padding.Top;
         Arrange(*child, AlignInSlot(slot, desired, child->HorizontalOptions(), child->VerticalOptions(), margin));
@@ -362,7 +362,9 @@ void LayoutEngine::LayOutNavigation(NavigationPage& navigation, Size size) {
     if (!current)
         return;
     // The bar stands below the unsafe top edge; the page takes the rest.
-    double top = NavigationPage::GetHasNavigationBar(*current) ? navigation.SafeAreaInsets().Top + NavigationBarHeight : 0;
+    double top = NavigationPage::GetHasNavigationBar(*current)
+                     ? navigation.SafeAreaInsets().Top + NavigationBarHeight
+                     : 0;
     Arrange(*current, {0, top, size.Width, Less(size.Height, top)});
 }
 

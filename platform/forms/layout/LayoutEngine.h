@@ -42,6 +42,9 @@ public:
 private:
     Size MeasureContent(VisualElement& element, double widthConstraint, double heightConstraint);
     Size MeasureText(const std::string& text, const Font& font, double widthConstraint) const;
+    // A content view's or scroll view's size: its content's (unconstrained in height when it scrolls) and padding.
+    Size MeasureHosted(View* content, const Thickness& padding, double widthConstraint, double heightConstraint,
+                       bool scrolls);
     // A picker's box: one line of its text in the default font.
     Size MeasureField(const std::string& shown) const;
 

@@ -125,7 +125,8 @@ Rectangle Screen::FrameOf(const VisualElement& element) {
         if (!parent)
             break;
         // A navigation page shows only its top page.
-        if (auto* navigation = dynamic_cast<const NavigationPage*>(parent); navigation && navigation->CurrentPage().get() != current)
+        auto* navigation = dynamic_cast<const NavigationPage*>(parent);
+        if (navigation && navigation->CurrentPage().get() != current)
             break;
         auto origin = parent->Bounds();
         frame.X += origin.X;

@@ -14,9 +14,9 @@ namespace Platform::Forms {
 //         Button#SendButton "Send" [disabled] (20,700 350x44)
 //
 // the type's short name, the element's name, its text (a label's or button's text, an entry's text or
-// placeholder, a picker's choice or title, a date picker's date), [disabled] and [input transparent] where they apply, and its frame
-// in the coordinates root's frame is given in (the screen's, for a page laid out on it). Hidden elements and
-// what they hold are left out, as are row and column definitions and gesture recognizers.
+// placeholder, a picker's choice or title, a date picker's date), [disabled] and [input transparent] where they
+// apply, and its frame in the coordinates root's frame is given in (the screen's, for a page laid out on it).
+// Hidden elements and what they hold are left out, as are row and column definitions and gesture recognizers.
 std::string DumpVisualTree(const VisualElement& root);
 
 } // namespace Platform::Forms

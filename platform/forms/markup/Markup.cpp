@@ -429,7 +429,8 @@ private:
                                                      const std::string& name, int line, const std::string& path) {
         auto dot = name.find('.');
         if (dot != std::string::npos) {
-            if (auto* attached = TypeRegistry::Instance().FindAttachedProperty(name.substr(0, dot), name.substr(dot + 1)))
+            auto& registry = TypeRegistry::Instance();
+            if (auto* attached = registry.FindAttachedProperty(name.substr(0, dot), name.substr(dot + 1)))
                 return attached;
             Fail(line, path, "unknown attached property " + Quoted(name));
         }
@@ -564,7 +565,8 @@ private:
 
     // ---- Property elements and content ---------------------------------------------------------------------
 
-    void ApplyPropertyElement(BindableObject& target, const MarkupElement& node, const MarkupPropertyElement& property) {
+    void ApplyPropertyElement(BindableObject& target, const MarkupElement& node,
+                              const MarkupPropertyElement& property) {
         const auto* owner = TypeRegistry::Instance().Find(property.Owner);
         bool ownProperty = owner && owner->IsInstance(target);
         if (ownProperty && AddToCollection(target, property))

@@ -65,7 +65,8 @@ struct MarkupElement {
     std::string TypeName;
     bool IsLanguageType = false;
     int Line = 0;
-    // Where the element sits, for messages: "ContentPage/Grid/Label#Title", "Grid/Grid.RowDefinitions/RowDefinition[2]".
+    // Where the element sits, for messages: "ContentPage/Grid/Label#Title",
+    // "ContentPage/Grid/Grid.RowDefinitions/RowDefinition[2]".
     std::string Path;
 
     std::optional<std::string> Name;          // x:Name

@@ -369,7 +369,8 @@ private:
             auto local = Split(child.name()).Local;
             if (local.find('.') == std::string::npos) {
                 ++index;
-                children.push_back(ReadElement(child, scope, path, contentCount > 1 ? std::optional(index) : std::nullopt));
+                auto position = contentCount > 1 ? std::optional(index) : std::nullopt;
+                children.push_back(ReadElement(child, scope, path, position));
                 continue;
             }
             if (!allowPropertyElements)

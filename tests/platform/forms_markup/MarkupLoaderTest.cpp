@@ -66,7 +66,8 @@ void Describe(const Element& element, int depth, std::string& out) {
     // A property shows when it holds other than its default, or a binding.
     auto property = [&](const BindableProperty& p) {
         if (element.GetBinding(p) || !(element.GetValue(p) == p.DefaultValue()))
-            out.append(static_cast<std::size_t>(depth) * 2 + 2, ' ') += p.Name() + "=" + DescribeValue(element, p) + "\n";
+            out += std::string(static_cast<std::size_t>(depth) * 2 + 2, ' ') + p.Name() + "=" +
+                   DescribeValue(element, p) + "\n";
     };
     for (const char* name : PropertyNames)
         if (auto* p = element.FindProperty(name))
@@ -195,7 +196,8 @@ private:
         logo->SetAspect(Aspect::AspectFit);
         auto tap = std::make_shared<TapGestureRecognizer>();
         tap->SetNumberOfTapsRequired(1);
-        tap->Tapped.Subscribe([this](BindableObject& sender, const TappedEventArgs& args) { OnLogoTapped(sender, args); });
+        tap->Tapped.Subscribe(
+            [this](BindableObject& sender, const TappedEventArgs& args) { OnLogoTapped(sender, args); });
         logo->GestureRecognizers().Add(tap);
         grid->Children().Add(logo);
 
@@ -377,7 +379,8 @@ TEST_F(MarkupLoaderTest, MalformedMarkupIsAnErrorNamingLineAndPathAndBuildsNothi
         {"unknown type", "  <Grid>\n    <Labl/>\n  </Grid>", 4, "ContentPage/Grid/Labl", "unknown type 'Labl'"},
         {"unknown property", "  <StackLayout>\n    <Label/>\n    <Label Txt=\"A\"/>\n  </StackLayout>", 5,
          "ContentPage/StackLayout/Label[2]", "Label has no property or event 'Txt'"},
-        {"unknown handler", "  <Button x:Name=\"Send\"\n          Clicked=\"OnNothing\"/>", 4, "ContentPage/Button#Send",
+        {"unknown handler", "  <Button x:Name=\"Send\"\n          Clicked=\"OnNothing\"/>", 4,
+         "ContentPage/Button#Send",
          "no handler 'OnNothing' for event 'Clicked'"},
         {"bad colour", "  <Label TextColor=\"#12\"/>", 3, "ContentPage/Label", "#12"},
         {"bad number", "  <Grid RowSpacing=\"wide\"/>", 3, "ContentPage/Grid", "wide"},

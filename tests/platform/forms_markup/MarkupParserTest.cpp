@@ -66,8 +66,8 @@ TEST(MarkupParserTest, ReadsElementsAttributesPropertyElementsAndLines) {
 }
 
 TEST(MarkupParserTest, ReadsLanguageTypesAndOtherNamespaces) {
-    auto root = MarkupParser::Parse(R"(<ResourceDictionary xmlns="urn:platform-forms" xmlns:x="urn:platform-forms:markup"
-        xmlns:views="urn:app-views">
+    auto root = MarkupParser::Parse(R"(<ResourceDictionary xmlns="urn:platform-forms"
+        xmlns:x="urn:platform-forms:markup" xmlns:views="urn:app-views">
   <x:String x:Key="MainColumn">  *  </x:String>
   <OnPlatform x:Key="FontFamilyA" x:TypeArguments="x:String">
     <On Platform="iOS" Value="A-Regular"/>
