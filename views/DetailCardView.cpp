@@ -1,0 +1,150 @@
+#include "views/DetailCardView.h"
+
+#include "platform/forms/Application.h"
+#include "platform/forms/BoxView.h"
+#include "platform/forms/Grid.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/Page.h"
+#include "services/ItemService.h"
+#include "services/PrimaryApiClient.h"
+#include "views/PendingTexts.h"
+#include "views/ViewSupport.h"
+
+#include <optional>
+#include <stdexcept>
+
+using namespace Platform::Forms;
+using KVAR::ApiModels::KvarRecord04;
+
+const BindableProperty& DetailCardView::ItemProperty() {
+    static const auto property =
+        BindableProperty::Create<std::shared_ptr<KvarRecord04>>("Item", "DetailCardView", std::make_shared<KvarRecord04>());
+    return *property;
+}
+
+const BindableProperty& DetailCardView::CardColorProperty() {
+    static const auto property = BindableProperty::Create<Color>("CardColor", "DetailCardView", Color::White());
+    return *property;
+}
+
+const BindableProperty* DetailCardView::FindProperty(std::string_view name) const {
+    static const BindableProperty* const properties[] = {&ItemProperty(), &CardColorProperty()};
+    if (auto* property = BindableProperty::FindByName(properties, name))
+        return property;
+    return ContentView::FindProperty(name);
+}
+
+DetailCardView::DetailCardView() {
+    SetBindingContext(ObjectRef(*this));
+    BuildElementTree();
+}
+
+namespace {
+
+struct DataLabel {
+    int Column;
+    int Row;
+    int ColumnSpan;
+    std::string_view StyleKey;
+    std::string_view Path;
+    std::string_view Format;
+    std::optional<TextAlignment> Alignment;
+    Thickness Margin;
+};
+
+} // namespace
+
+void DetailCardView::BuildElementTree() {
+    SetBinding(VisualElement::BackgroundColorProperty(), Binding(CardColorProperty().Name(), BindingMode::OneWay));
+
+    auto grid = std::make_shared<Grid>();
+    ViewSupport::SetZeroSpacing(*grid);
+    ViewSupport::AddRows(*grid, {Texts::RowHeightR0, Texts::RowHeightR0, Texts::CardBodyRowHeight,
+                                 Texts::CardBodyRowHeight, Texts::CardBodyRowHeight, Texts::CardBodyRowHeight,
+                                 Texts::HeaderRowHeight, Texts::HeaderRowHeight, Texts::SeparatorRowHeight});
+    ViewSupport::AddColumns(*grid, {Texts::SizeR3, Texts::MainColumnWidth, Texts::SizeR3});
+
+    const DataLabel labels[] = {
+        {0, 0, 1, Texts::LabelStyleStrong, "Item.Reference", {}, {}, Thickness(2, 2, 0, 0)},
+        {1, 0, 1, Texts::LabelStyleStrong, "Item.Date", Texts::CardDataLabel2Format, ViewSupport::Centred(),
+         Thickness(0, 2, 0, 0)},
+        {2, 0, 1, Texts::LabelStyleStrong, "Item.Status", {}, TextAlignment::End, Thickness(0, 2, 2, 0)},
+        {0, 1, 2, Texts::LabelStyleCard, "Item.Category", {}, {}, Thickness(0, 2, 2, 0)},
+        {1, 1, 2, Texts::LabelStyleCard, "Item.Unit", {}, TextAlignment::End, Thickness(0, 2, 2, 0)},
+        {0, 2, 3, Texts::LabelStyleValue, "Item.Name", {}, {}, Thickness(2, 0, 0, 0)},
+        {0, 3, 3, Texts::LabelStyleValue, "Item.Description", {}, {}, Thickness(2, 0, 0, 0)},
+        {0, 4, 3, Texts::LabelStyleValue, "Item.Address", {}, {}, Thickness(2, 0, 0, 0)},
+        {0, 5, 3, Texts::LabelStyleValue, "Item.Note", {}, {}, Thickness(2, 0, 0, 0)},
+    };
+    for (const auto& data : labels) {
+        auto label = std::make_shared<Label>();
+        label->SetStyle(ViewSupport::AppStyle(data.StyleKey));
+        label->SetBinding(Label::TextProperty(),
+                          Binding(std::string(data.Path), BindingMode::OneWay, std::string(data.Format)));
+        if (data.Alignment)
+            label->SetHorizontalTextAlignment(*data.Alignment);
+        label->SetMargin(data.Margin);
+        grid->Add(label, data.Column, data.Row, data.ColumnSpan);
+    }
+
+    LinesLayout = std::make_shared<StackLayout>();
+    LinesLayout->SetName("LinesLayout");
+    LinesLayout->SetMargin(Thickness(20, 10, 2, 10));
+    grid->Add(LinesLayout, 0, 6, 3);
+
+    ActionButton = std::make_shared<Button>();
+    ActionButton->SetName("ActionButton");
+    ActionButton->SetText(std::string(Texts::CardActionButtonText));
+    ActionButton->SetHorizontalOptions(ViewSupport::Options(Texts::CardActionButtonLayoutOption));
+    ActionButton->Clicked.Subscribe(
+        [this](BindableObject& sender, const EventArgs& args) { OnActionClicked(sender, args); });
+    grid->Add(ActionButton, 0, 7, 3);
+
+    grid->Add(ViewSupport::MakeSeparator(), 0, 8, 3);
+
+    SetContent(grid);
+}
+
+void DetailCardView::SetItem(std::shared_ptr<KvarRecord04> value) {
+    SetValue(ItemProperty(), value);
+    if (!value)
+        return;
+    if (!parentRecord_)
+        throw std::logic_error("DetailCardView: ParentRecord must be set before Item");
+
+    ActionButton->SetIsVisible(!parentRecord_->HideActions && !value->HideAction);
+
+    if (!value->Lines)
+        return;
+    for (const auto& line : *value->Lines) {
+        auto label = std::make_shared<Label>();
+        label->SetText(line.Value.ToString() + std::string(Texts::CardLineSeparator1) + line.FirstText.value_or("") +
+                       std::string(Texts::CardLineSeparator2) + line.SecondText.value_or(""));
+        label->SetStyle(ViewSupport::AppStyle(Texts::LabelStyleLine));
+        LinesLayout->Children().Add(label);
+    }
+}
+
+Platform::FireAndForget DetailCardView::OnActionClicked(BindableObject&, const EventArgs&) {
+    // Keeps the card alive while the action runs: the screen may drop its cards when it reloads.
+    auto self = std::static_pointer_cast<DetailCardView>(shared_from_this());
+    auto* application = Application::Current();
+    auto mainPage = application ? application->MainPage() : nullptr;
+    if (!mainPage)
+        throw std::logic_error("DetailCardView: the confirmation needs the application's main page");
+
+    bool confirmed = co_await mainPage->DisplayAlert(std::string(Texts::ConfirmationTitle),
+                                                     std::string(Texts::CardActionQuestion),
+                                                     std::string(Texts::YesText), std::string(Texts::NoText));
+    if (!confirmed)
+        co_return;
+    if (!co_await PrimaryApiClient::IsServerReachableAsync())
+        co_return;
+    // The status goes into the entry whose action was sent, even if the entry changed meanwhile.
+    auto entry = self->Item();
+    if (!entry || !co_await ItemService::PostActionOneAsync(entry->Id))
+        co_return;
+
+    self->ActionButton->SetIsVisible(false);
+    entry->Status = std::string(Texts::CardDoneStatusText);
+}

@@ -1,0 +1,70 @@
+#include "views/DetailGridView.h"
+
+#include "platform/forms/BoxView.h"
+#include "platform/forms/Grid.h"
+#include "platform/forms/Label.h"
+#include "views/PendingTexts.h"
+#include "views/ViewSupport.h"
+
+using namespace Platform::Forms;
+using KVAR::ApiModels::ItemRecord;
+
+const BindableProperty& DetailGridView::ItemProperty() {
+    static const auto property =
+        BindableProperty::Create<std::shared_ptr<ItemRecord>>("Item", "DetailGridView", std::make_shared<ItemRecord>());
+    return *property;
+}
+
+const BindableProperty* DetailGridView::FindProperty(std::string_view name) const {
+    static const BindableProperty* const properties[] = {&ItemProperty()};
+    if (auto* property = BindableProperty::FindByName(properties, name))
+        return property;
+    return ContentView::FindProperty(name);
+}
+
+DetailGridView::DetailGridView() {
+    SetBindingContext(ObjectRef(*this));
+    BuildElementTree();
+}
+
+namespace {
+
+std::shared_ptr<Label> Caption(std::string_view text, const Thickness& margin) {
+    auto label = ViewSupport::MakeLabel(Texts::LabelStyleStrong, text);
+    label->SetMargin(margin);
+    return label;
+}
+
+std::shared_ptr<Label> ItemValue(std::string path, const Thickness& margin, std::string format = {}) {
+    auto label = ViewSupport::MakeLabel(Texts::LabelStyleValue);
+    label->SetBinding(Label::TextProperty(), Binding(std::move(path), BindingMode::OneWay, std::move(format)));
+    label->SetMargin(margin);
+    return label;
+}
+
+} // namespace
+
+void DetailGridView::BuildElementTree() {
+    auto grid = std::make_shared<Grid>();
+    ViewSupport::SetZeroSpacing(*grid);
+    ViewSupport::AddRows(*grid, {Texts::DetailGridRowHeight, Texts::DetailGridRowHeight, Texts::DetailGridRowHeight,
+                                 Texts::SeparatorRowHeight});
+    ViewSupport::AddColumns(*grid, {Texts::DetailGridCaptionColumnWidth, Texts::MainColumnWidth,
+                                    Texts::DetailGridColumn2Width, Texts::HeaderRowHeight});
+
+    grid->Add(Caption(Texts::DetailGridCaption1, Thickness(2, 2, 0, 0)), 0, 0);
+    grid->Add(ItemValue("Item.Number", Thickness(0, 2, 0, 0)), 1, 0);
+    auto caption2 = Caption(Texts::DetailGridCaption2, Thickness(0, 2, 0, 0));
+    caption2->SetHorizontalTextAlignment(TextAlignment::End);
+    grid->Add(caption2, 2, 0);
+    auto value2 = ItemValue("Item.CreatedAt", Thickness(0, 2, 2, 0), std::string(Texts::DetailGridValue2Format));
+    value2->SetHorizontalTextAlignment(TextAlignment::End);
+    grid->Add(value2, 3, 0);
+    grid->Add(Caption(Texts::DetailGridCaption3, Thickness(2, 0, 0, 0)), 0, 1);
+    grid->Add(ItemValue("Item.DisplayText", Thickness()), 1, 1, 3);
+    grid->Add(Caption(Texts::DetailGridCaption4, Thickness(2, 0, 0, 0)), 0, 2);
+    grid->Add(ItemValue("Item.Location", Thickness()), 1, 2, 3);
+    grid->Add(ViewSupport::MakeSeparator(), 0, 3, 4);
+
+    SetContent(grid);
+}

@@ -1,0 +1,196 @@
+#include "views/FormFieldViews.h"
+
+#include "platform/forms/Grid.h"
+#include "platform/forms/Label.h"
+#include "views/PendingTexts.h"
+#include "views/ViewSupport.h"
+
+#include <algorithm>
+
+using namespace Platform::Forms;
+
+namespace {
+
+// The grid of every field: one row, the caption bound to the caption property in column 0; the caller puts
+// its controls into column 1.
+std::shared_ptr<Grid> FieldGrid(const BindableProperty& captionProperty, std::string_view column1Width) {
+    auto grid = std::make_shared<Grid>();
+    grid->SetBackgroundColor(Color::White());
+    grid->SetMargin(Thickness(0));
+    ViewSupport::SetZeroSpacing(*grid);
+    ViewSupport::AddRows(*grid, {Texts::FieldRowHeight});
+    ViewSupport::AddColumns(*grid, {Texts::MainColumnWidth, column1Width});
+
+    auto caption = ViewSupport::MakeLabel(Texts::LabelStyleStrong);
+    caption->SetBinding(Label::TextProperty(), Binding(captionProperty.Name(), BindingMode::OneWay));
+    caption->SetVerticalTextAlignment(ViewSupport::Centred());
+    grid->Add(caption, 0, 0);
+    return grid;
+}
+
+template <class T>
+std::shared_ptr<const BindableProperty> CreateProperty(std::string_view name, std::string_view owner, T defaultValue) {
+    return BindableProperty::Create<T>(std::string(name), std::string(owner), std::move(defaultValue));
+}
+
+} // namespace
+
+// DateFieldView
+
+const BindableProperty& DateFieldView::LabelProperty() {
+    static const auto property = CreateProperty(Texts::FieldLabelPropertyName, "DateFieldView",
+                                                std::string(Texts::DateFieldDefaultCaption));
+    return *property;
+}
+
+const BindableProperty* DateFieldView::FindProperty(std::string_view name) const {
+    static const BindableProperty* const properties[] = {&LabelProperty()};
+    if (auto* property = BindableProperty::FindByName(properties, name))
+        return property;
+    return ContentView::FindProperty(name);
+}
+
+DateFieldView::DateFieldView() {
+    SetBindingContext(ObjectRef(*this));
+    BuildElementTree();
+}
+
+void DateFieldView::BuildElementTree() {
+    auto grid = FieldGrid(LabelProperty(), Texts::MainColumnWidth);
+    ValuePicker = std::make_shared<DatePicker>();
+    ValuePicker->SetName(std::string(Texts::ValuePickerName));
+    ValuePicker->SetFormat(std::string(Texts::DateFieldFormat));
+    grid->Add(ValuePicker, 1, 0);
+    SetContent(grid);
+}
+
+// TextFieldView
+
+const BindableProperty& TextFieldView::LabelProperty() {
+    static const auto property =
+        CreateProperty(Texts::FieldLabelPropertyName, "TextFieldView", std::string(Texts::FieldDefaultCaption));
+    return *property;
+}
+
+const BindableProperty& TextFieldView::TextProperty() {
+    static const auto property = CreateProperty(Texts::FieldTextPropertyName, "TextFieldView", std::string());
+    return *property;
+}
+
+const BindableProperty* TextFieldView::FindProperty(std::string_view name) const {
+    static const BindableProperty* const properties[] = {&LabelProperty(), &TextProperty()};
+    if (auto* property = BindableProperty::FindByName(properties, name))
+        return property;
+    return ContentView::FindProperty(name);
+}
+
+TextFieldView::TextFieldView() {
+    SetBindingContext(ObjectRef(*this));
+    BuildElementTree();
+}
+
+void TextFieldView::BuildElementTree() {
+    auto grid = FieldGrid(LabelProperty(), Texts::ColumnWidthW4);
+    ValueEntry = std::make_shared<Entry>();
+    ValueEntry->SetName(std::string(Texts::ValueEntryName));
+    ValueEntry->SetBinding(Entry::TextProperty(), Binding(TextProperty().Name()));
+    ValueEntry->SetKeyboard(ParseEnum<Keyboard>(Texts::TextFieldKeyboardName));
+    grid->Add(ValueEntry, 1, 0);
+    SetContent(grid);
+}
+
+// InputFieldView
+
+const BindableProperty& InputFieldView::LabelProperty() {
+    static const auto property =
+        CreateProperty(Texts::FieldLabelPropertyName, "InputFieldView", std::string(Texts::FieldDefaultCaption));
+    return *property;
+}
+
+const BindableProperty& InputFieldView::TextProperty() {
+    static const auto property = CreateProperty(Texts::FieldTextPropertyName, "InputFieldView", std::string());
+    return *property;
+}
+
+const BindableProperty& InputFieldView::IsEditableProperty() {
+    static const auto property = CreateProperty("IsEditable", "InputFieldView", true);
+    return *property;
+}
+
+const BindableProperty& InputFieldView::OptionsProperty() {
+    static const auto property = CreateProperty("Options", "InputFieldView", std::vector<std::string>());
+    return *property;
+}
+
+const BindableProperty& InputFieldView::SelectedIndexProperty() {
+    static const auto property = CreateProperty("SelectedIndex", "InputFieldView", 0);
+    return *property;
+}
+
+const BindableProperty* InputFieldView::FindProperty(std::string_view name) const {
+    static const BindableProperty* const properties[] = {&LabelProperty(), &TextProperty(), &IsEditableProperty(),
+                                                         &OptionsProperty(), &SelectedIndexProperty()};
+    if (auto* property = BindableProperty::FindByName(properties, name))
+        return property;
+    return ContentView::FindProperty(name);
+}
+
+InputFieldView::InputFieldView() {
+    SetBindingContext(ObjectRef(*this));
+    BuildElementTree();
+    ValueEntry->Completed.Subscribe(
+        [this](BindableObject& sender, const EventArgs& args) { OnEntryCompleted(sender, args); });
+    ValueEntry->Focused.Subscribe(
+        [this](BindableObject& sender, const FocusEventArgs& args) { OnEntryFocused(sender, args); });
+    ValuePicker->SelectedIndexChanged.Subscribe(
+        [this](BindableObject& sender, const EventArgs& args) { OnPickerSelectionChanged(sender, args); });
+}
+
+void InputFieldView::BuildElementTree() {
+    auto grid = FieldGrid(LabelProperty(), Texts::MainColumnWidth);
+
+    ValueEntry = std::make_shared<Entry>();
+    ValueEntry->SetName(std::string(Texts::ValueEntryName));
+    ValueEntry->SetBinding(Entry::TextProperty(), Binding(TextProperty().Name()));
+    ValueEntry->SetBinding(VisualElement::IsEnabledProperty(),
+                           Binding(IsEditableProperty().Name(), BindingMode::OneWay));
+    grid->Add(ValueEntry, 1, 0);
+
+    ValuePicker = std::make_shared<Picker>();
+    ValuePicker->SetName(std::string(Texts::ValuePickerName));
+    ValuePicker->SetBinding(Picker::ItemsSourceProperty(), Binding(OptionsProperty().Name(), BindingMode::OneWay));
+    ValuePicker->SetBinding(Picker::SelectedIndexProperty(), Binding(SelectedIndexProperty().Name()));
+    ValuePicker->SetIsVisible(false);
+    grid->Add(ValuePicker, 1, 0);
+
+    SetContent(grid);
+}
+
+void InputFieldView::SetOptions(std::vector<std::string> value) {
+    ValueEntry->SetIsVisible(false);
+    ValuePicker->SetIsVisible(true);
+    SetValue(OptionsProperty(), value);
+
+    auto text = Text();
+    if (text.empty())
+        return;
+    auto found = std::find(value.begin(), value.end(), text);
+    SetSelectedIndex(found == value.end() ? -1 : static_cast<int>(found - value.begin()));
+}
+
+void InputFieldView::OnEntryCompleted(BindableObject&, const EventArgs&) {
+    if (ValueCallback)
+        ValueCallback(ValueEntry->Text());
+}
+
+void InputFieldView::OnEntryFocused(BindableObject&, const FocusEventArgs& args) {
+    if (args.IsFocused && ValueCallback)
+        ValueCallback(ValueEntry->Text());
+}
+
+void InputFieldView::OnPickerSelectionChanged(BindableObject&, const EventArgs&) {
+    if (!ValueCallback)
+        return;
+    if (auto selected = ValuePicker->SelectedItem())
+        ValueCallback(*selected);
+}

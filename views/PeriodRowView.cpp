@@ -1,0 +1,63 @@
+#include "views/PeriodRowView.h"
+
+#include "platform/forms/BoxView.h"
+#include "platform/forms/Grid.h"
+#include "views/PendingTexts.h"
+#include "views/ViewSupport.h"
+
+using namespace Platform::Forms;
+using KVAR::ApiModels::PeriodRequest;
+
+const BindableProperty& PeriodRowView::ItemProperty() {
+    static const auto property = BindableProperty::Create<std::shared_ptr<PeriodRequest>>(
+        std::string(Texts::RowItemPropertyName), "PeriodRowView", std::make_shared<PeriodRequest>());
+    return *property;
+}
+
+const BindableProperty* PeriodRowView::FindProperty(std::string_view name) const {
+    static const BindableProperty* const properties[] = {&ItemProperty()};
+    if (auto* property = BindableProperty::FindByName(properties, name))
+        return property;
+    return ContentView::FindProperty(name);
+}
+
+PeriodRowView::PeriodRowView() {
+    SetBindingContext(ObjectRef(*this));
+    BuildElementTree();
+}
+
+void PeriodRowView::BuildElementTree() {
+    auto grid = std::make_shared<Grid>();
+    ViewSupport::SetZeroSpacing(*grid);
+    ViewSupport::AddRows(*grid, {Texts::RowContentHeightH1, Texts::SeparatorRowHeight});
+    ViewSupport::AddColumns(*grid, {Texts::ColumnWidthW1, Texts::ColumnWidthW2, Texts::MainColumnWidth});
+
+    LeadLabel = ViewSupport::MakeLabel(Texts::LabelStyleStrong, Texts::PeriodLeadPlaceholder);
+    LeadLabel->SetName(std::string(Texts::LeadLabelName));
+    grid->Add(LeadLabel, 0, 0);
+    AmountLabel = ViewSupport::MakeLabel(Texts::LabelStyleValue, Texts::PeriodAmountPlaceholder);
+    AmountLabel->SetName(std::string(Texts::AmountLabelName));
+    grid->Add(AmountLabel, 1, 0);
+    TextLabel = ViewSupport::MakeLabel(Texts::LabelStyleValue, Texts::PeriodTextPlaceholder);
+    TextLabel->SetName(std::string(Texts::TextLabelName));
+    grid->Add(TextLabel, 2, 0);
+    grid->Add(ViewSupport::MakeSeparator(), 0, 1, 3);
+
+    SetContent(grid);
+}
+
+void PeriodRowView::SetItem(std::shared_ptr<PeriodRequest> value) {
+    SetValue(ItemProperty(), value);
+    if (!value)
+        return;
+
+    auto lead = value->Start.ToString(Texts::PeriodStartDateFormat);
+    if (value->IsRange)
+        lead += std::string(Texts::PeriodRangeSeparator) + value->End.ToString(Texts::PeriodEndDateFormat);
+    LeadLabel->SetText(std::move(lead));
+    AmountLabel->SetText(value->Amount.ToString(Texts::PeriodAmountFormat));
+    TextLabel->SetText(value->Text.value_or(""));
+    // Never reset: a row shows one record for its whole life.
+    if (!value->StateFlag)
+        SetBackgroundColor(ViewSupport::ColorFromHex(Texts::PeriodHighlightColourHex));
+}

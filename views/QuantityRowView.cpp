@@ -1,0 +1,64 @@
+#include "views/QuantityRowView.h"
+
+#include "platform/forms/BoxView.h"
+#include "platform/forms/Grid.h"
+#include "views/PendingTexts.h"
+#include "views/ViewSupport.h"
+
+#include <string>
+
+using namespace Platform::Forms;
+using KVAR::ApiModels::KvarRecord07;
+
+const BindableProperty& QuantityRowView::ItemProperty() {
+    static const auto property = BindableProperty::Create<std::shared_ptr<KvarRecord07>>(
+        std::string(Texts::RowItemPropertyName), "QuantityRowView", std::make_shared<KvarRecord07>());
+    return *property;
+}
+
+const BindableProperty* QuantityRowView::FindProperty(std::string_view name) const {
+    static const BindableProperty* const properties[] = {&ItemProperty()};
+    if (auto* property = BindableProperty::FindByName(properties, name))
+        return property;
+    return ContentView::FindProperty(name);
+}
+
+QuantityRowView::QuantityRowView() {
+    SetBindingContext(ObjectRef(*this));
+    BuildElementTree();
+}
+
+void QuantityRowView::BuildElementTree() {
+    auto grid = std::make_shared<Grid>();
+    ViewSupport::SetZeroSpacing(*grid);
+    ViewSupport::AddRows(*grid, {Texts::RowContentHeightH1, Texts::SeparatorRowHeight});
+    ViewSupport::AddColumns(*grid,
+                            {Texts::MainColumnWidth, Texts::ColumnWidthW4, Texts::ColumnWidthW4, Texts::ColumnWidthW5});
+
+    LeadLabel = ViewSupport::MakeLabel(Texts::LabelStyleStrong, Texts::QuantityHeading1);
+    LeadLabel->SetName(std::string(Texts::LeadLabelName));
+    grid->Add(LeadLabel, 0, 0);
+    AmountLabel1 = ViewSupport::MakeLabel(Texts::LabelStyleValue, Texts::QuantityHeading2);
+    AmountLabel1->SetName(std::string(Texts::AmountLabel1Name));
+    grid->Add(AmountLabel1, 1, 0);
+    AmountLabel2 = ViewSupport::MakeLabel(Texts::LabelStyleValue, Texts::QuantityHeading3);
+    AmountLabel2->SetName(std::string(Texts::AmountLabel2Name));
+    grid->Add(AmountLabel2, 2, 0);
+    AmountLabel3 = ViewSupport::MakeLabel(Texts::LabelStyleValue, Texts::QuantityHeading4);
+    AmountLabel3->SetName(std::string(Texts::AmountLabel3Name));
+    grid->Add(AmountLabel3, 3, 0);
+    grid->Add(ViewSupport::MakeSeparator(), 0, 1, 4);
+
+    SetContent(grid);
+}
+
+void QuantityRowView::SetItem(std::shared_ptr<KvarRecord07> value) {
+    SetValue(ItemProperty(), value);
+    if (!value)
+        return;
+
+    LeadLabel->SetText(std::to_string(value->Number));
+    AmountLabel1->SetText(value->FirstValue.ToString());
+    AmountLabel2->SetText(value->SecondValue.ToString());
+    AmountLabel3->SetText(value->ThirdValue.ToString());
+}

@@ -1,0 +1,98 @@
+#include "views/ScannerOverlayView.h"
+
+#include "platform/forms/Button.h"
+#include "platform/forms/Grid.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/StackLayout.h"
+#include "views/PendingTexts.h"
+#include "views/ViewSupport.h"
+
+using namespace Platform::Forms;
+
+namespace {
+
+std::shared_ptr<const BindableProperty> CreateTextProperty(std::string_view name, std::string_view defaultText) {
+    return BindableProperty::Create<std::string>(std::string(name), "ScannerOverlayView", std::string(defaultText),
+                                                 BindingMode::OneWay);
+}
+
+std::shared_ptr<Label> OverlayText(const BindableProperty& property) {
+    auto label = std::make_shared<Label>();
+    label->SetBinding(Label::TextProperty(), Binding(property.Name(), BindingMode::OneWay));
+    label->SetHorizontalTextAlignment(ViewSupport::Centred());
+    label->SetVerticalTextAlignment(ViewSupport::Centred());
+    label->SetTextColor(Color::White());
+    return label;
+}
+
+} // namespace
+
+ScannerOverlayView::ScannerOverlayView()
+    : TopTextProperty(CreateTextProperty(Texts::TopTextPropertyName, Texts::ScannerOverlayDefaultTopText)),
+      BottomTextProperty(CreateTextProperty(Texts::BottomTextPropertyName, Texts::ScannerOverlayDefaultBottomText)) {
+    SetBindingContext(ObjectRef(*this));
+    BuildElementTree();
+}
+
+const BindableProperty* ScannerOverlayView::FindProperty(std::string_view name) const {
+    if (name == TopTextProperty->Name())
+        return TopTextProperty.get();
+    if (name == BottomTextProperty->Name())
+        return BottomTextProperty.get();
+    return ContentView::FindProperty(name);
+}
+
+IEvent* ScannerOverlayView::FindEvent(std::string_view name) {
+    if (name == "FirstButtonClicked")
+        return &FirstButtonClicked;
+    if (name == "SecondButtonClicked")
+        return &SecondButtonClicked;
+    return ContentView::FindEvent(name);
+}
+
+void ScannerOverlayView::BuildElementTree() {
+    auto grid = std::make_shared<Grid>();
+    auto gridOptions = ViewSupport::Options(Texts::ScannerOverlayGridLayoutOption);
+    grid->SetHorizontalOptions(gridOptions);
+    grid->SetVerticalOptions(gridOptions);
+    grid->SetRowSpacing(0);
+    grid->SetColumnSpacing(0);
+    ViewSupport::AddRows(*grid, {Texts::FieldRowHeight, Texts::FieldRowHeight, Texts::ColumnWidthW5,
+                                 Texts::MainColumnWidth, Texts::ColumnWidthW5});
+    ViewSupport::AddColumns(*grid, {Texts::MainColumnWidth});
+    TopRow = grid->RowDefinitions()[0];
+    TopRow->SetName(std::string(Texts::TopRowName));
+
+    auto buttons = std::make_shared<StackLayout>();
+    buttons->SetOrientation(StackOrientation::Horizontal);
+    buttons->SetMargin(Thickness(15, 0, 15, 0));
+    buttons->SetPadding(Thickness(0));
+    auto first = std::make_shared<Button>();
+    first->SetText(std::string(Texts::BackText));
+    first->SetWidthRequest(120);
+    first->Clicked.Subscribe([this](BindableObject& sender, const EventArgs& args) { OnFirstButtonClicked(sender, args); });
+    buttons->Children().Add(first);
+    auto second = std::make_shared<Button>();
+    second->SetText(std::string(Texts::TorchCaption));
+    second->SetHorizontalOptions(ViewSupport::Options(Texts::TorchButtonLayoutOption));
+    second->SetWidthRequest(120);
+    second->Clicked.Subscribe(
+        [this](BindableObject& sender, const EventArgs& args) { OnSecondButtonClicked(sender, args); });
+    buttons->Children().Add(second);
+    grid->Add(buttons, 0, 1);
+
+    grid->Add(OverlayText(*TopTextProperty), 0, 2);
+    grid->Add(OverlayText(*BottomTextProperty), 0, 4);
+
+    SetContent(grid);
+}
+
+void ScannerOverlayView::OnFirstButtonClicked(BindableObject&, const EventArgs& args) {
+    if (FirstButtonClicked.HasSubscribers())
+        FirstButtonClicked.Raise(*this, args);
+}
+
+void ScannerOverlayView::OnSecondButtonClicked(BindableObject&, const EventArgs& args) {
+    if (SecondButtonClicked.HasSubscribers())
+        SecondButtonClicked.Raise(*this, args);
+}
