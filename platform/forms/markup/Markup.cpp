@@ -105,8 +105,13 @@ public:
                     undo.push_back(std::move(step.Undo));
             }
         } catch (...) {
-            for (auto it = undo.rbegin(); it != undo.rend(); ++it)
-                (*it)();
+            // Putting back what was there cannot fail in a way worth more than the error that made it necessary.
+            for (auto it = undo.rbegin(); it != undo.rend(); ++it) {
+                try {
+                    (*it)();
+                } catch (...) {
+                }
+            }
             throw;
         }
     }
