@@ -88,14 +88,16 @@ protected:
         Platform::Dispatcher::SetMain(nullptr);
     }
 
+    // The fixture keeps the launched application, so its delegate outlives Terminate.
     TestDelegate& LaunchTestDelegate() {
-        auto application = UIApplication::Launch({"fieldapp"}, std::nullopt, "TestDelegate");
+        launched = UIApplication::Launch({"fieldapp"}, std::nullopt, "TestDelegate");
         loop->RunUntilIdle();
-        return static_cast<TestDelegate&>(*application->Delegate());
+        return static_cast<TestDelegate&>(*launched->Delegate());
     }
 
     Storage::TemporaryDataDirectory dataDirectory;
     std::shared_ptr<Platform::UiLoop> loop = std::make_shared<Platform::UiLoop>();
+    std::shared_ptr<UIApplication> launched;
 };
 
 } // namespace
