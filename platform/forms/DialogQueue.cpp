@@ -126,4 +126,18 @@ void DialogQueue::Answer(ActionSheetResult result) {
     open.sheet->TrySetResult(result);
 }
 
+void DialogQueue::CancelAll() {
+    std::deque<Open> open;
+    {
+        std::lock_guard lock(mutex_);
+        open.swap(open_);
+    }
+    for (auto& dialog : open) {
+        if (dialog.alert)
+            dialog.alert->TrySetCanceled();
+        if (dialog.sheet)
+            dialog.sheet->TrySetCanceled();
+    }
+}
+
 } // namespace Platform::Forms

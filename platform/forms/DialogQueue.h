@@ -51,6 +51,9 @@ public:
     void Choose(std::string_view text);
     void Answer(ActionSheetResult result);
 
+    // Closes every open dialog as canceled (their tasks end canceled): the screen went away.
+    void CancelAll();
+
 private:
     struct Open {
         ShownDialog dialog;

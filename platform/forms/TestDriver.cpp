@@ -47,8 +47,10 @@ TestDriver::TestDriver() : loop_(std::make_shared<UiLoop>()), dialogs_(std::make
 }
 
 TestDriver::~TestDriver() {
+    // Handlers still awaiting a dialog end canceled rather than wait for ever; what is still queued on the
+    // loop is dropped with it.
+    dialogs_->CancelAll();
     application_.reset();
-    loop_->RunUntilIdle();
     Dispatcher::SetMain(previousMain_);
     DependencyService::Clear();
     MessagingCenter::Clear();

@@ -28,8 +28,8 @@ namespace Platform::Forms {
 // ancestors), and for input enabled. Anything else is a std::logic_error naming the element, so that a test
 // step that a user could not take fails loudly.
 //
-// On destruction it puts back the main dispatcher it found, and clears the dependency service and the
-// messaging centre for the next test.
+// On destruction it cancels the dialogs still open, puts back the main dispatcher it found, drops what is
+// still queued on its loop, and clears the dependency service and the messaging centre for the next test.
 class TestDriver {
 public:
     TestDriver();

@@ -180,7 +180,7 @@ public:
     bool IsNull() const override {
         if constexpr (IsOptional<T>::value)
             return !value_.has_value();
-        else if constexpr (IsSharedPtr<T>::value || std::is_pointer_v<T>)
+        else if constexpr (IsSharedPtr<T>::value || std::is_pointer_v<T> || std::is_null_pointer_v<T>)
             return value_ == nullptr;
         else if constexpr (std::same_as<T, ObjectRef>)
             return value_.Get() == nullptr;
