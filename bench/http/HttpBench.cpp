@@ -2,12 +2,12 @@
 // client per request (set up the same way) as the peer. Prints the requests per second of both, their ratio, and
 // how many TCP connections each opened: the shared client keeps one alive for the whole run.
 
+#include "platform/forms/Application.h"
 #include "platform/http/HttpClient.h"
 #include "sandbox/Credentials.h"
 #include "sandbox/SandboxHost.h"
 #include "services/ApiConstants.h"
 #include "services/ApiSettings.h"
-#include "services/AppServices.h"
 #include "services/HttpClientProvider.h"
 #include "services/PrimaryApiClient.h"
 
@@ -85,7 +85,8 @@ int main() {
         const std::string body = answer->Content().ReadAsStringAsync().Result();
         const auto start = body.find(":\"") + 2;
         const std::string token = body.substr(start, body.find('"', start) - start);
-        ServicesDetail::SetStandInLoginToken(token);
+        Platform::Forms::Application application;
+        application.Properties().insert_or_assign(std::string(ApiConstants::LoginTokenKey), token);
 
         // Warm-up through a client of its own; the shared client's first fetch (its set-up and its one
         // connection) counts in its run.

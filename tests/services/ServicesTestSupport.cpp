@@ -1,6 +1,8 @@
 #include "tests/services/ServicesTestSupport.h"
 
-#include "services/AppServices.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/DependencyService.h"
+#include "services/ApiConstants.h"
 #include "services/ApiSettings.h"
 #include "tests/sandbox/Fetch.h"
 #include "tests/sandbox/SandboxFixture.h"
@@ -50,16 +52,22 @@ void PointAtClosedPorts() {
     ::setenv(std::string(SecondaryApiSettings::EnvironmentVariable).c_str(), closedRoot().c_str(), 1);
 }
 
+Platform::Forms::Application& TestApplication() {
+    // NOTE: no properties store is installed, so the dictionary lives in memory only.
+    static Platform::Forms::Application application;
+    return application;
+}
+
 void StoreLoginToken(const std::string& token) {
-    ServicesDetail::SetStandInLoginToken(token);
+    TestApplication().Properties().insert_or_assign(std::string(ApiConstants::LoginTokenKey), token);
 }
 
 void ClearProperties() {
-    ServicesDetail::SetStandInLoginToken(std::nullopt);
+    TestApplication().Properties().clear();
 }
 
 void RegisterProvider(std::shared_ptr<HttpClientProvider> provider) {
-    ServicesDetail::SetStandInProvider(std::move(provider));
+    Platform::Forms::DependencyService::RegisterSingleton<HttpClientProvider>(std::move(provider));
 }
 
 std::string KvarToken() {
