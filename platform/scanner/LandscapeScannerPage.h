@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/forms/ContentPage.h"
+#include "platform/scanner/FrameAnalyzer.h"
+#include "platform/scanner/FrameSource.h"
+#include "platform/scanner/ScanResult.h"
+#include "platform/scanner/ScannerDefaultOverlay.h"
+#include "platform/scanner/ScanningOptions.h"
+
+#include <memory>
+
+namespace Platform::Scanner {
+
+// The barcode scanner page: a full-screen viewfinder with an overlay (its own default one, or a view the
+// caller gives), shown modally. While it is shown and IsScanning is on, its camera takes frames; every frame
+// analysed while IsAnalyzing is on is decoded for the asked-for formats, and each code found is raised as
+// ScanResultReceived on the camera's thread, not the UI thread. The type name holds "Landscape": the app lets
+// the interface turn to landscape while this page is on top.
+class LandscapeScannerPage : public Forms::ContentPage {
+public:
+    // Without an overlay the page makes its default one; without frames it shows the camera's viewfinder.
+    explicit LandscapeScannerPage(ScanningOptions options = {}, std::shared_ptr<Forms::View> overlay = nullptr,
+                                  std::shared_ptr<FrameSource> frames = nullptr);
+    ~LandscapeScannerPage() override;
+
+    const ScanningOptions& Options() const { return options_; }
+    const std::shared_ptr<Forms::View>& Overlay() const { return overlay_; }
+    // The page's own overlay; null when the caller gave one.
+    std::shared_ptr<ScannerDefaultOverlay> DefaultOverlay() const;
+
+    // The camera runs while this is on and the page is shown; off by default, so a caller switches it on.
+    // UI thread.
+    bool IsScanning() const { return isScanning_; }
+    void SetIsScanning(bool scanning);
+    // Whether the camera takes frames now: scanning and shown.
+    bool IsCameraRunning() const { return analyzer_.IsRunning(); }
+
+    // Off: no further results, also for a frame being decoded at that moment. Any thread.
+    bool IsAnalyzing() const { return analyzer_.IsAnalyzing(); }
+    void SetIsAnalyzing(bool analyzing) { analyzer_.SetIsAnalyzing(analyzing); }
+
+    bool IsTorchOn() const { return analyzer_.IsTorchOn(); }
+    void SetIsTorchOn(bool on) { analyzer_.SetIsTorchOn(on); }
+    void ToggleTorch() { analyzer_.SetIsTorchOn(!analyzer_.IsTorchOn()); }
+
+    // Asks the camera to focus; any thread, as often as needed.
+    void AutoFocus() { analyzer_.AutoFocus(); }
+    int AutoFocusRequests() const { return analyzer_.AutoFocusRequests(); }
+
+    // The sender is the page.
+    Forms::Event<ScanResult> ScanResultReceived;
+
+    Forms::IEvent* FindEvent(std::string_view name) override;
+
+protected:
+    void OnAppearing() override;
+    void OnDisappearing() override;
+
+private:
+    void UpdateCamera();
+
+    ScanningOptions options_;
+    std::shared_ptr<Forms::View> overlay_;
+    bool isScanning_ = false;
+    bool shown_ = false;
+    FrameAnalyzer analyzer_;
+};
+
+} // namespace Platform::Scanner
