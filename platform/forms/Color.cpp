@@ -216,6 +216,19 @@ std::optional<Color> Color::FromName(std::string_view name) {
     return std::nullopt;
 }
 
+Color Color::Parse(std::string_view text) {
+    auto trimmed = text;
+    while (!trimmed.empty() && trimmed.front() == ' ')
+        trimmed.remove_prefix(1);
+    while (!trimmed.empty() && trimmed.back() == ' ')
+        trimmed.remove_suffix(1);
+    if (!trimmed.empty() && trimmed.front() == '#')
+        return FromHex(trimmed);
+    if (auto named = FromName(trimmed))
+        return *named;
+    throw FormatError("'" + std::string(text) + "' is not a colour");
+}
+
 std::string Color::ToHex() const {
     if (IsDefault())
         return "Default";

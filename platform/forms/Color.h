@@ -27,6 +27,9 @@ public:
     // A named colour of the framework ("White", "LightGray", ...; letter case ignored), or nothing.
     static std::optional<Color> FromName(std::string_view name);
 
+    // Markup text: a hex colour ("#003B59") or a colour name ("White", "Default"). Throws FormatError.
+    static Color Parse(std::string_view text);
+
     constexpr double R() const { return r_; }
     constexpr double G() const { return g_; }
     constexpr double B() const { return b_; }

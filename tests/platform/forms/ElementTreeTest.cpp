@@ -1,6 +1,7 @@
 #include "platform/forms/AbsoluteLayout.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/ContentView.h"
+#include "platform/forms/DatePicker.h"
 #include "platform/forms/Entry.h"
 #include "platform/forms/GestureRecognizer.h"
 #include "platform/forms/Grid.h"
@@ -231,6 +232,50 @@ TEST(TypeRegistryTest, CreatesBuiltInTypesByNameAndFindsTheirProperties) {
     auto button = registry.Create("Button");
     EXPECT_NE(button->FindEvent("Clicked"), nullptr);
     EXPECT_EQ(button->FindEvent("Tapped"), nullptr);
+}
+
+struct TextCase {
+    const char* type;
+    const char* property;
+    const char* text;
+    const char* expected; // the value's text form
+};
+
+TEST(TypeRegistryTest, EveryPropertyKindReadsMarkupText) {
+    RegisterBuiltInTypes();
+    const TextCase cases[] = {
+        {"Label", "TextColor", "#003B59", "#FF003B59"},
+        {"Label", "TextColor", "White", "#FFFFFFFF"},
+        {"Label", "FontSize", "Large", "22"},
+        {"Label", "FontAttributes", "Bold", "Bold"},
+        {"Label", "HorizontalTextAlignment", "Center", "Center"},
+        {"Label", "Margin", "20,0,20,20", "20,0,20,20"},
+        {"Label", "HorizontalOptions", "CenterAndExpand", "CenterAndExpand"},
+        {"Label", "IsVisible", "False", "False"},
+        {"Button", "CornerRadius", "5", "5"},
+        {"Button", "BorderWidth", "1.5", "1.5"},
+        {"Entry", "Keyboard", "Numeric", "Numeric"},
+        {"Entry", "IsPassword", "true", "True"},
+        {"Image", "Source", "logo.png", "logo.png"},
+        {"Image", "Aspect", "AspectFit", "AspectFit"},
+        {"StackLayout", "Orientation", "Horizontal", "Horizontal"},
+        {"StackLayout", "Padding", "0", "0,0,0,0"},
+        {"RowDefinition", "Height", "2*", "2*"},
+        {"ColumnDefinition", "Width", "Auto", "Auto"},
+        {"DatePicker", "Format", "dd.MM.yyyy", "dd.MM.yyyy"},
+    };
+    for (const auto& c : cases) {
+        auto element = TypeRegistry::Instance().Create(c.type);
+        const auto* property = element->FindProperty(c.property);
+        ASSERT_NE(property, nullptr) << c.type << "." << c.property;
+        element->SetValue(*property, property->ConvertFromText(c.text, element.get()));
+        EXPECT_EQ(element->GetValue(*property).ToText(), c.expected) << c.type << "." << c.property << " = " << c.text;
+    }
+    auto bounds = TypeRegistry::Instance().FindAttachedProperty("AbsoluteLayout", "LayoutBounds");
+    EXPECT_EQ(bounds->ConvertFromText("0,0,1,1").Get<Rectangle>(), Rectangle(0, 0, 1, 1));
+    EXPECT_EQ(DatePicker::DateProperty().ConvertFromText("2024-03-01").Get<DateTime>(), DateTime(2024, 3, 1));
+    EXPECT_THROW(Label::FontSizeProperty().ConvertFromText("Huge"), FormatError);
+    EXPECT_THROW(Label::TextColorProperty().ConvertFromText("Mauvish"), FormatError);
 }
 
 } // namespace
