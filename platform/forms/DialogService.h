@@ -46,7 +46,8 @@ class DialogService {
 public:
     static DialogService& Instance();
 
-    // Returns at once. Throws std::logic_error when there is no application or no page to show it on.
+    // Call on the UI thread; returns at once. Throws std::logic_error when there is no application or no page
+    // to show it on.
     DialogHandle ActionSheet(ActionSheetConfig config);
 };
 
