@@ -16,9 +16,10 @@ const std::string Usage =
     "                      [--upload-dir DIR] [--cert FILE --key FILE]\n"
     "       sandbox-server --hash-password USER DISPLAY   (reads the password from standard input and\n"
     "                                                      prints an entry for the users file)\n"
-    "Both servers listen on 127.0.0.1. Ports default to " + std::to_string(Sandbox::DefaultKvarPort) + " (KVAR) and " +
-    std::to_string(Sandbox::DefaultCargomindPort) + " (Cargomind); 0 picks a free port. The data folder defaults\n"
-    "to the sample data of the sources; --cert and --key (PEM) switch both servers to HTTPS.\n";
+    "Both servers listen on 127.0.0.1, the KVAR API on port " + std::to_string(Sandbox::DefaultKvarPort) +
+    " and the Cargomind API on port " + std::to_string(Sandbox::DefaultCargomindPort) +
+    " unless told\notherwise (0 picks a free port). The data folder defaults to the sample data of the sources;\n"
+    "--cert and --key (PEM files) switch both servers to HTTPS.\n";
 
 std::uint16_t ParsePort(const std::string& text) {
     std::size_t used = 0;

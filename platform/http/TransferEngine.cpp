@@ -193,16 +193,16 @@ struct Transfer {
         auto content = std::make_shared<ByteArrayContent>(std::move(responseBody));
         const bool decoded = request.Handler.AutomaticDecompression != DecompressionMethods::None;
         for (const auto& [name, value] : responseHeaders) {
-            if (!StartsWithNoCase(name, "Content-")) {
-                headers.Add(name, value);
-                continue;
-            }
             // A decoded body no longer has the coding or the length that the server sent.
             const bool coding = ::strcasecmp(name.c_str(), "Content-Encoding") == 0 ||
                                 ::strcasecmp(name.c_str(), "Content-Length") == 0;
             if (decoded && coding)
                 continue;
-            content->Headers().Add(name, value);
+            try {
+                (StartsWithNoCase(name, "Content-") ? content->Headers() : headers).Add(name, value);
+            } catch (const HeaderFormatException&) {
+                // A line whose name is not a token is dropped; the rest of the response stands.
+            }
         }
         return std::make_shared<HttpResponseMessage>(code, std::move(reasonPhrase), std::move(headers),
                                                      std::move(content));
