@@ -1,20 +1,24 @@
 #include "views/BusyOverlayView.h"
 
+#include "app/RuntimeMarkup.h"
+#include "app/Texts.h"
 #include "platform/forms/Image.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/StackLayout.h"
-#include "views/PendingTexts.h"
 #include "views/ViewSupport.h"
 
 using namespace Platform::Forms;
 
-BusyOverlayView::BusyOverlayView() { BuildElementTree(); }
+BusyOverlayView::BusyOverlayView() {
+    if (!LoadMarkupAtRunTime(*this))
+        BuildElementTree();
+}
 
 void BusyOverlayView::BuildElementTree() {
-    SetBackgroundColor(Color::FromRgba(0, 0, 0, 171));
+    SetBackgroundColor(ViewSupport::ColorOf(Texts::BusyOverlayColour));
 
     auto label = ViewSupport::MakeLabel(Texts::LabelStyleStrong, Texts::BusyText);
-    label->SetTextColor(Color::White());
+    label->SetTextColor(ViewSupport::ColorOf(Texts::NamedWhite));
     label->SetVerticalTextAlignment(ViewSupport::Centred());
     label->SetHorizontalTextAlignment(ViewSupport::Centred());
     SetContent(label);
@@ -32,7 +36,10 @@ std::shared_ptr<AbsoluteLayout> BusyOverlayView::Embed(std::shared_ptr<View> pag
     return layout;
 }
 
-CaptionView::CaptionView() { BuildElementTree(); }
+CaptionView::CaptionView() {
+    if (!LoadMarkupAtRunTime(*this))
+        BuildElementTree();
+}
 
 void CaptionView::BuildElementTree() {
     auto stack = std::make_shared<StackLayout>();
@@ -41,7 +48,7 @@ void CaptionView::BuildElementTree() {
 
     auto image = std::make_shared<Image>();
     image->SetHeightRequest(100);
-    image->SetSource(ImageSource::FromFile(std::string(Texts::CaptionViewImageFile)));
+    image->SetSource(ImageSource::FromFile(Texts::CaptionViewImageFile));
     image->SetAspect(Aspect::AspectFit);
     stack->Children().Add(image);
     stack->Children().Add(ViewSupport::MakeLabel(Texts::LabelStyleCaption, Texts::CaptionViewText));

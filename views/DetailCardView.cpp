@@ -1,13 +1,15 @@
 #include "views/DetailCardView.h"
 
+#include "app/RuntimeMarkup.h"
+#include "app/Texts.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/Page.h"
+#include "platform/forms/markup/MarkupHandlers.h"
 #include "services/ItemService.h"
 #include "services/PrimaryApiClient.h"
-#include "views/PendingTexts.h"
 #include "views/ViewSupport.h"
 
 #include <optional>
@@ -18,12 +20,14 @@ using KVAR::ApiModels::KvarRecord04;
 
 const BindableProperty& DetailCardView::ItemProperty() {
     static const auto property =
-        BindableProperty::Create<std::shared_ptr<KvarRecord04>>("Item", "DetailCardView", std::make_shared<KvarRecord04>());
+        BindableProperty::Create<std::shared_ptr<KvarRecord04>>(Texts::DetailItemPropertyName, "DetailCardView",
+                                                                std::make_shared<KvarRecord04>());
     return *property;
 }
 
 const BindableProperty& DetailCardView::CardColorProperty() {
-    static const auto property = BindableProperty::Create<Color>("CardColor", "DetailCardView", Color::White());
+    static const auto property = BindableProperty::Create<Color>(Texts::CardColorPropertyName, "DetailCardView",
+                                                                 ViewSupport::ColorOf(Texts::NamedWhite));
     return *property;
 }
 
@@ -36,17 +40,26 @@ const BindableProperty* DetailCardView::FindProperty(std::string_view name) cons
 
 DetailCardView::DetailCardView() {
     SetBindingContext(ObjectRef(*this));
-    BuildElementTree();
+    MarkupHandlers handlers;
+    handlers.Add("OnActionClicked",
+                 [this](BindableObject& sender, const EventArgs& args) { OnActionClicked(sender, args); });
+    if (LoadMarkupAtRunTime(*this, handlers)) {
+        LinesLayout = FindNamedElement<StackLayout>(*this, Texts::CardLinesLayoutName);
+        ActionButton = FindNamedElement<Button>(*this, Texts::CardActionButtonName);
+    } else {
+        BuildElementTree();
+    }
 }
 
 namespace {
 
+// A label bound to one property of the entry; Format is a value format ("yyyy-MM-dd"), empty for none.
 struct DataLabel {
     int Column;
     int Row;
     int ColumnSpan;
     std::string_view StyleKey;
-    std::string_view Path;
+    std::string_view Property;
     std::string_view Format;
     std::optional<TextAlignment> Alignment;
     Thickness Margin;
@@ -65,22 +78,22 @@ void DetailCardView::BuildElementTree() {
     ViewSupport::AddColumns(*grid, {Texts::SizeR3, Texts::MainColumnWidth, Texts::SizeR3});
 
     const DataLabel labels[] = {
-        {0, 0, 1, Texts::LabelStyleStrong, "Item.Reference", {}, {}, Thickness(2, 2, 0, 0)},
-        {1, 0, 1, Texts::LabelStyleStrong, "Item.Date", Texts::CardDataLabel2Format, ViewSupport::Centred(),
+        {0, 0, 1, Texts::LabelStyleStrong, "Reference", {}, {}, Thickness(2, 2, 0, 0)},
+        {1, 0, 1, Texts::LabelStyleStrong, "Date", Texts::CardDataLabel2Format, ViewSupport::Centred(),
          Thickness(0, 2, 0, 0)},
-        {2, 0, 1, Texts::LabelStyleStrong, "Item.Status", {}, TextAlignment::End, Thickness(0, 2, 2, 0)},
-        {0, 1, 2, Texts::LabelStyleCard, "Item.Category", {}, {}, Thickness(0, 2, 2, 0)},
-        {1, 1, 2, Texts::LabelStyleCard, "Item.Unit", {}, TextAlignment::End, Thickness(0, 2, 2, 0)},
-        {0, 2, 3, Texts::LabelStyleValue, "Item.Name", {}, {}, Thickness(2, 0, 0, 0)},
-        {0, 3, 3, Texts::LabelStyleValue, "Item.Description", {}, {}, Thickness(2, 0, 0, 0)},
-        {0, 4, 3, Texts::LabelStyleValue, "Item.Address", {}, {}, Thickness(2, 0, 0, 0)},
-        {0, 5, 3, Texts::LabelStyleValue, "Item.Note", {}, {}, Thickness(2, 0, 0, 0)},
+        {2, 0, 1, Texts::LabelStyleStrong, "Status", {}, TextAlignment::End, Thickness(0, 2, 2, 0)},
+        {0, 1, 2, Texts::LabelStyleCard, "Category", {}, {}, Thickness(0, 2, 2, 0)},
+        {1, 1, 2, Texts::LabelStyleCard, "Unit", {}, TextAlignment::End, Thickness(0, 2, 2, 0)},
+        {0, 2, 3, Texts::LabelStyleValue, "Name", {}, {}, Thickness(2, 0, 0, 0)},
+        {0, 3, 3, Texts::LabelStyleValue, "Description", {}, {}, Thickness(2, 0, 0, 0)},
+        {0, 4, 3, Texts::LabelStyleValue, "Address", {}, {}, Thickness(2, 0, 0, 0)},
+        {0, 5, 3, Texts::LabelStyleValue, "Note", {}, {}, Thickness(2, 0, 0, 0)},
     };
     for (const auto& data : labels) {
-        auto label = std::make_shared<Label>();
-        label->SetStyle(ViewSupport::AppStyle(data.StyleKey));
-        label->SetBinding(Label::TextProperty(),
-                          Binding(std::string(data.Path), BindingMode::OneWay, std::string(data.Format)));
+        auto label = ViewSupport::MakeLabel(data.StyleKey);
+        auto format = data.Format.empty() ? std::string() : ViewSupport::ValueFormat(data.Format);
+        label->SetBinding(Label::TextProperty(), Binding(ItemProperty().Name() + "." + std::string(data.Property),
+                                                         BindingMode::OneWay, std::move(format)));
         if (data.Alignment)
             label->SetHorizontalTextAlignment(*data.Alignment);
         label->SetMargin(data.Margin);
@@ -88,13 +101,13 @@ void DetailCardView::BuildElementTree() {
     }
 
     LinesLayout = std::make_shared<StackLayout>();
-    LinesLayout->SetName("LinesLayout");
+    LinesLayout->SetName(Texts::CardLinesLayoutName);
     LinesLayout->SetMargin(Thickness(20, 10, 2, 10));
     grid->Add(LinesLayout, 0, 6, 3);
 
     ActionButton = std::make_shared<Button>();
-    ActionButton->SetName("ActionButton");
-    ActionButton->SetText(std::string(Texts::CardActionButtonText));
+    ActionButton->SetName(Texts::CardActionButtonName);
+    ActionButton->SetText(Texts::CardActionButtonText);
     ActionButton->SetHorizontalOptions(ViewSupport::Options(Texts::CardActionButtonLayoutOption));
     ActionButton->Clicked.Subscribe(
         [this](BindableObject& sender, const EventArgs& args) { OnActionClicked(sender, args); });
@@ -118,8 +131,8 @@ void DetailCardView::SetItem(std::shared_ptr<KvarRecord04> value) {
         return;
     for (const auto& line : *value->Lines) {
         auto label = std::make_shared<Label>();
-        label->SetText(line.Value.ToString() + std::string(Texts::CardLineSeparator1) + line.FirstText.value_or("") +
-                       std::string(Texts::CardLineSeparator2) + line.SecondText.value_or(""));
+        label->SetText(line.Value.ToString() + Texts::CardLineSeparator1 + line.FirstText.value_or("") +
+                       Texts::CardLineSeparator2 + line.SecondText.value_or(""));
         label->SetStyle(ViewSupport::AppStyle(Texts::LabelStyleLine));
         LinesLayout->Children().Add(label);
     }
@@ -133,9 +146,8 @@ Platform::FireAndForget DetailCardView::OnActionClicked(BindableObject&, const E
     if (!mainPage)
         throw std::logic_error("DetailCardView: the confirmation needs the application's main page");
 
-    bool confirmed = co_await mainPage->DisplayAlert(std::string(Texts::ConfirmationTitle),
-                                                     std::string(Texts::CardActionQuestion),
-                                                     std::string(Texts::YesText), std::string(Texts::NoText));
+    bool confirmed = co_await mainPage->DisplayAlert(Texts::ConfirmationTitle, Texts::CardActionQuestion,
+                                                     Texts::YesText, Texts::NoText);
     if (!confirmed)
         co_return;
     if (!co_await PrimaryApiClient::IsServerReachableAsync())
@@ -146,5 +158,5 @@ Platform::FireAndForget DetailCardView::OnActionClicked(BindableObject&, const E
         co_return;
 
     self->ActionButton->SetIsVisible(false);
-    entry->Status = std::string(Texts::CardDoneStatusText);
+    entry->Status = Texts::CardDoneStatusText;
 }

@@ -1,9 +1,10 @@
 #include "views/DetailGridView.h"
 
+#include "app/RuntimeMarkup.h"
+#include "app/Texts.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
-#include "views/PendingTexts.h"
 #include "views/ViewSupport.h"
 
 using namespace Platform::Forms;
@@ -11,7 +12,8 @@ using KVAR::ApiModels::ItemRecord;
 
 const BindableProperty& DetailGridView::ItemProperty() {
     static const auto property =
-        BindableProperty::Create<std::shared_ptr<ItemRecord>>("Item", "DetailGridView", std::make_shared<ItemRecord>());
+        BindableProperty::Create<std::shared_ptr<ItemRecord>>(Texts::DetailItemPropertyName, "DetailGridView",
+                                                              std::make_shared<ItemRecord>());
     return *property;
 }
 
@@ -24,7 +26,8 @@ const BindableProperty* DetailGridView::FindProperty(std::string_view name) cons
 
 DetailGridView::DetailGridView() {
     SetBindingContext(ObjectRef(*this));
-    BuildElementTree();
+    if (!LoadMarkupAtRunTime(*this))
+        BuildElementTree();
 }
 
 namespace {
@@ -35,8 +38,10 @@ std::shared_ptr<Label> Caption(std::string_view text, const Thickness& margin) {
     return label;
 }
 
-std::shared_ptr<Label> ItemValue(std::string path, const Thickness& margin, std::string format = {}) {
+// A value bound to one property of the item.
+std::shared_ptr<Label> ItemValue(std::string_view property, const Thickness& margin, std::string format = {}) {
     auto label = ViewSupport::MakeLabel(Texts::LabelStyleValue);
+    auto path = DetailGridView::ItemProperty().Name() + "." + std::string(property);
     label->SetBinding(Label::TextProperty(), Binding(std::move(path), BindingMode::OneWay, std::move(format)));
     label->SetMargin(margin);
     return label;
@@ -53,17 +58,17 @@ void DetailGridView::BuildElementTree() {
                                     Texts::DetailGridColumn2Width, Texts::HeaderRowHeight});
 
     grid->Add(Caption(Texts::DetailGridCaption1, Thickness(2, 2, 0, 0)), 0, 0);
-    grid->Add(ItemValue("Item.Number", Thickness(0, 2, 0, 0)), 1, 0);
+    grid->Add(ItemValue("Number", Thickness(0, 2, 0, 0)), 1, 0);
     auto caption2 = Caption(Texts::DetailGridCaption2, Thickness(0, 2, 0, 0));
     caption2->SetHorizontalTextAlignment(TextAlignment::End);
     grid->Add(caption2, 2, 0);
-    auto value2 = ItemValue("Item.CreatedAt", Thickness(0, 2, 2, 0), std::string(Texts::DetailGridValue2Format));
+    auto value2 = ItemValue("CreatedAt", Thickness(0, 2, 2, 0), ViewSupport::ValueFormat(Texts::DetailGridValue2Format));
     value2->SetHorizontalTextAlignment(TextAlignment::End);
     grid->Add(value2, 3, 0);
     grid->Add(Caption(Texts::DetailGridCaption3, Thickness(2, 0, 0, 0)), 0, 1);
-    grid->Add(ItemValue("Item.DisplayText", Thickness()), 1, 1, 3);
+    grid->Add(ItemValue("Name", Thickness()), 1, 1, 3);
     grid->Add(Caption(Texts::DetailGridCaption4, Thickness(2, 0, 0, 0)), 0, 2);
-    grid->Add(ItemValue("Item.Location", Thickness()), 1, 2, 3);
+    grid->Add(ItemValue("Location", Thickness()), 1, 2, 3);
     grid->Add(ViewSupport::MakeSeparator(), 0, 3, 4);
 
     SetContent(grid);

@@ -1,8 +1,9 @@
 #include "views/FormFieldViews.h"
 
+#include "app/RuntimeMarkup.h"
+#include "app/Texts.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
-#include "views/PendingTexts.h"
 #include "views/ViewSupport.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace {
 // its controls into column 1.
 std::shared_ptr<Grid> FieldGrid(const BindableProperty& captionProperty, std::string_view column1Width) {
     auto grid = std::make_shared<Grid>();
-    grid->SetBackgroundColor(Color::White());
+    grid->SetBackgroundColor(ViewSupport::ColorOf(Texts::NamedWhite));
     grid->SetMargin(Thickness(0));
     ViewSupport::SetZeroSpacing(*grid);
     ViewSupport::AddRows(*grid, {Texts::FieldRowHeight});
@@ -52,14 +53,17 @@ const BindableProperty* DateFieldView::FindProperty(std::string_view name) const
 
 DateFieldView::DateFieldView() {
     SetBindingContext(ObjectRef(*this));
-    BuildElementTree();
+    if (LoadMarkupAtRunTime(*this))
+        ValuePicker = FindNamedElement<DatePicker>(*this, Texts::ValuePickerName);
+    else
+        BuildElementTree();
 }
 
 void DateFieldView::BuildElementTree() {
     auto grid = FieldGrid(LabelProperty(), Texts::MainColumnWidth);
     ValuePicker = std::make_shared<DatePicker>();
-    ValuePicker->SetName(std::string(Texts::ValuePickerName));
-    ValuePicker->SetFormat(std::string(Texts::DateFieldFormat));
+    ValuePicker->SetName(Texts::ValuePickerName);
+    ValuePicker->SetFormat(Texts::DateFieldFormat);
     grid->Add(ValuePicker, 1, 0);
     SetContent(grid);
 }
@@ -86,13 +90,16 @@ const BindableProperty* TextFieldView::FindProperty(std::string_view name) const
 
 TextFieldView::TextFieldView() {
     SetBindingContext(ObjectRef(*this));
-    BuildElementTree();
+    if (LoadMarkupAtRunTime(*this))
+        ValueEntry = FindNamedElement<Entry>(*this, Texts::ValueEntryName);
+    else
+        BuildElementTree();
 }
 
 void TextFieldView::BuildElementTree() {
     auto grid = FieldGrid(LabelProperty(), Texts::ColumnWidthW4);
     ValueEntry = std::make_shared<Entry>();
-    ValueEntry->SetName(std::string(Texts::ValueEntryName));
+    ValueEntry->SetName(Texts::ValueEntryName);
     ValueEntry->SetBinding(Entry::TextProperty(), Binding(TextProperty().Name()));
     ValueEntry->SetKeyboard(ParseEnum<Keyboard>(Texts::TextFieldKeyboardName));
     grid->Add(ValueEntry, 1, 0);
@@ -113,17 +120,17 @@ const BindableProperty& InputFieldView::TextProperty() {
 }
 
 const BindableProperty& InputFieldView::IsEditableProperty() {
-    static const auto property = CreateProperty("IsEditable", "InputFieldView", true);
+    static const auto property = CreateProperty(Texts::IsEditablePropertyName, "InputFieldView", true);
     return *property;
 }
 
 const BindableProperty& InputFieldView::OptionsProperty() {
-    static const auto property = CreateProperty("Options", "InputFieldView", std::vector<std::string>());
+    static const auto property = CreateProperty(Texts::OptionsPropertyName, "InputFieldView", std::vector<std::string>());
     return *property;
 }
 
 const BindableProperty& InputFieldView::SelectedIndexProperty() {
-    static const auto property = CreateProperty("SelectedIndex", "InputFieldView", 0);
+    static const auto property = CreateProperty(Texts::SelectedIndexPropertyName, "InputFieldView", 0);
     return *property;
 }
 
@@ -137,7 +144,12 @@ const BindableProperty* InputFieldView::FindProperty(std::string_view name) cons
 
 InputFieldView::InputFieldView() {
     SetBindingContext(ObjectRef(*this));
-    BuildElementTree();
+    if (LoadMarkupAtRunTime(*this)) {
+        ValueEntry = FindNamedElement<Entry>(*this, Texts::ValueEntryName);
+        ValuePicker = FindNamedElement<Picker>(*this, Texts::ValuePickerName);
+    } else {
+        BuildElementTree();
+    }
     ValueEntry->Completed.Subscribe(
         [this](BindableObject& sender, const EventArgs& args) { OnEntryCompleted(sender, args); });
     ValueEntry->Focused.Subscribe(
@@ -150,14 +162,14 @@ void InputFieldView::BuildElementTree() {
     auto grid = FieldGrid(LabelProperty(), Texts::MainColumnWidth);
 
     ValueEntry = std::make_shared<Entry>();
-    ValueEntry->SetName(std::string(Texts::ValueEntryName));
+    ValueEntry->SetName(Texts::ValueEntryName);
     ValueEntry->SetBinding(Entry::TextProperty(), Binding(TextProperty().Name()));
     ValueEntry->SetBinding(VisualElement::IsEnabledProperty(),
                            Binding(IsEditableProperty().Name(), BindingMode::OneWay));
     grid->Add(ValueEntry, 1, 0);
 
     ValuePicker = std::make_shared<Picker>();
-    ValuePicker->SetName(std::string(Texts::ValuePickerName));
+    ValuePicker->SetName(Texts::ValuePickerName);
     ValuePicker->SetBinding(Picker::ItemsSourceProperty(), Binding(OptionsProperty().Name(), BindingMode::OneWay));
     ValuePicker->SetBinding(Picker::SelectedIndexProperty(), Binding(SelectedIndexProperty().Name()));
     ValuePicker->SetIsVisible(false);

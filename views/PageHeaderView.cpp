@@ -1,30 +1,30 @@
 #include "views/PageHeaderView.h"
 
+#include "app/RuntimeMarkup.h"
+#include "app/Texts.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Device.h"
 #include "platform/forms/Grid.h"
-#include "platform/forms/GridDefinitions.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/MessagingCenter.h"
-#include "views/PendingTexts.h"
 #include "views/ViewSupport.h"
 
 using namespace Platform::Forms;
 
 const BindableProperty& PageHeaderView::TitleProperty() {
-    static const auto property =
-        BindableProperty::Create<std::string>("Title", "PageHeaderView", std::string(Texts::PrimaryMenuTitle));
+    static const auto property = BindableProperty::Create<std::string>(
+        Texts::HeaderTitlePropertyName, "PageHeaderView", std::string(Texts::PrimaryMenuTitle));
     return *property;
 }
 
 const BindableProperty& PageHeaderView::FlagProperty() {
-    static const auto property = BindableProperty::Create<bool>("Flag", "PageHeaderView", false);
+    static const auto property = BindableProperty::Create<bool>(Texts::HeaderFlagPropertyName, "PageHeaderView", false);
     return *property;
 }
 
 const BindableProperty& PageHeaderView::BarColorProperty() {
-    static const auto property = BindableProperty::Create<Color>(
-        "BarColor", "PageHeaderView", ViewSupport::ColorFromHex(Texts::HeaderDefaultBarColourHex));
+    static const auto property = BindableProperty::Create<Color>(Texts::HeaderBarColorPropertyName, "PageHeaderView",
+                                                                 Color::FromHex(Texts::HeaderDefaultBarColourHex));
     return *property;
 }
 
@@ -37,7 +37,10 @@ const BindableProperty* PageHeaderView::FindProperty(std::string_view name) cons
 
 PageHeaderView::PageHeaderView() {
     SetBindingContext(ObjectRef(*this));
-    BuildElementTree();
+    if (LoadMarkupAtRunTime(*this))
+        LogoImage = FindNamedElement<Image>(*this, Texts::HeaderLogoImageName);
+    else
+        BuildElementTree();
 
     singleTap_ = std::make_shared<TapGestureRecognizer>();
     singleTap_->Tapped.Subscribe([this](BindableObject& sender, const TappedEventArgs& args) { OnTapped(sender, args); });
@@ -49,7 +52,7 @@ PageHeaderView::PageHeaderView() {
 }
 
 void PageHeaderView::BuildElementTree() {
-    SetBackgroundColor(Color::FromRgb(0xBF, 0xC4, 0xCB));
+    SetBackgroundColor(ViewSupport::ColorOf(Texts::HeaderBackgroundColour));
 
     auto grid = std::make_shared<Grid>();
     ViewSupport::SetZeroSpacing(*grid);
@@ -58,8 +61,8 @@ void PageHeaderView::BuildElementTree() {
     ViewSupport::AddColumns(*grid, {Texts::HeaderOuterColumnWidth, Texts::MainColumnWidth, Texts::HeaderOuterColumnWidth});
 
     LogoImage = std::make_shared<Image>();
-    LogoImage->SetName("LogoImage");
-    LogoImage->SetSource(ImageSource::FromFile(std::string(Texts::HeaderLogoImageFile)));
+    LogoImage->SetName(Texts::HeaderLogoImageName);
+    LogoImage->SetSource(ImageSource::FromFile(Texts::HeaderLogoImageFile));
     LogoImage->SetMargin(Thickness(5));
     LogoImage->SetHorizontalOptions(ViewSupport::Options(Texts::HeaderLogoLayoutOption));
     grid->Add(LogoImage, 0, 1);
@@ -69,9 +72,9 @@ void PageHeaderView::BuildElementTree() {
     title->SetHorizontalTextAlignment(ViewSupport::Centred());
     title->SetVerticalTextAlignment(ViewSupport::Centred());
     title->SetVerticalOptions(ViewSupport::Options(Texts::HeaderTitleLayoutOption));
-    title->SetTextColor(ViewSupport::ColorFromHex(Texts::DarkBlue));
+    title->SetTextColor(ViewSupport::ColorOf(Texts::DarkBlue));
     title->SetFontSize(Device::ParseFontSize(Texts::SizeN, title.get()));
-    title->SetFontFamily(std::string(Texts::FontFamilyBIos));
+    title->SetFontFamily(Texts::FontFamilyBIos);
     grid->Add(title, 1, 1);
 
     auto bar = std::make_shared<BoxView>();

@@ -1,8 +1,9 @@
 #include "views/PeriodRowView.h"
 
+#include "app/RuntimeMarkup.h"
+#include "app/Texts.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
-#include "views/PendingTexts.h"
 #include "views/ViewSupport.h"
 
 using namespace Platform::Forms;
@@ -10,7 +11,7 @@ using KVAR::ApiModels::PeriodRequest;
 
 const BindableProperty& PeriodRowView::ItemProperty() {
     static const auto property = BindableProperty::Create<std::shared_ptr<PeriodRequest>>(
-        std::string(Texts::RowItemPropertyName), "PeriodRowView", std::make_shared<PeriodRequest>());
+        Texts::RowItemPropertyName, "PeriodRowView", std::make_shared<PeriodRequest>());
     return *property;
 }
 
@@ -23,7 +24,13 @@ const BindableProperty* PeriodRowView::FindProperty(std::string_view name) const
 
 PeriodRowView::PeriodRowView() {
     SetBindingContext(ObjectRef(*this));
-    BuildElementTree();
+    if (LoadMarkupAtRunTime(*this)) {
+        LeadLabel = FindNamedElement<Label>(*this, Texts::LeadLabelName);
+        AmountLabel = FindNamedElement<Label>(*this, Texts::AmountLabelName);
+        TextLabel = FindNamedElement<Label>(*this, Texts::TextLabelName);
+    } else {
+        BuildElementTree();
+    }
 }
 
 void PeriodRowView::BuildElementTree() {
@@ -33,13 +40,13 @@ void PeriodRowView::BuildElementTree() {
     ViewSupport::AddColumns(*grid, {Texts::ColumnWidthW1, Texts::ColumnWidthW2, Texts::MainColumnWidth});
 
     LeadLabel = ViewSupport::MakeLabel(Texts::LabelStyleStrong, Texts::PeriodLeadPlaceholder);
-    LeadLabel->SetName(std::string(Texts::LeadLabelName));
+    LeadLabel->SetName(Texts::LeadLabelName);
     grid->Add(LeadLabel, 0, 0);
     AmountLabel = ViewSupport::MakeLabel(Texts::LabelStyleValue, Texts::PeriodAmountPlaceholder);
-    AmountLabel->SetName(std::string(Texts::AmountLabelName));
+    AmountLabel->SetName(Texts::AmountLabelName);
     grid->Add(AmountLabel, 1, 0);
     TextLabel = ViewSupport::MakeLabel(Texts::LabelStyleValue, Texts::PeriodTextPlaceholder);
-    TextLabel->SetName(std::string(Texts::TextLabelName));
+    TextLabel->SetName(Texts::TextLabelName);
     grid->Add(TextLabel, 2, 0);
     grid->Add(ViewSupport::MakeSeparator(), 0, 1, 3);
 
@@ -53,11 +60,11 @@ void PeriodRowView::SetItem(std::shared_ptr<PeriodRequest> value) {
 
     auto lead = value->Start.ToString(Texts::PeriodStartDateFormat);
     if (value->IsRange)
-        lead += std::string(Texts::PeriodRangeSeparator) + value->End.ToString(Texts::PeriodEndDateFormat);
+        lead += Texts::PeriodRangeSeparator + value->End.ToString(Texts::PeriodEndDateFormat);
     LeadLabel->SetText(std::move(lead));
     AmountLabel->SetText(value->Amount.ToString(Texts::PeriodAmountFormat));
     TextLabel->SetText(value->Text.value_or(""));
     // Never reset: a row shows one record for its whole life.
     if (!value->StateFlag)
-        SetBackgroundColor(ViewSupport::ColorFromHex(Texts::PeriodHighlightColourHex));
+        SetBackgroundColor(ViewSupport::ColorOf(Texts::PeriodHighlightColourHex));
 }

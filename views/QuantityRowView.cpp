@@ -1,8 +1,9 @@
 #include "views/QuantityRowView.h"
 
+#include "app/RuntimeMarkup.h"
+#include "app/Texts.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
-#include "views/PendingTexts.h"
 #include "views/ViewSupport.h"
 
 #include <string>
@@ -12,7 +13,7 @@ using KVAR::ApiModels::KvarRecord07;
 
 const BindableProperty& QuantityRowView::ItemProperty() {
     static const auto property = BindableProperty::Create<std::shared_ptr<KvarRecord07>>(
-        std::string(Texts::RowItemPropertyName), "QuantityRowView", std::make_shared<KvarRecord07>());
+        Texts::RowItemPropertyName, "QuantityRowView", std::make_shared<KvarRecord07>());
     return *property;
 }
 
@@ -25,7 +26,14 @@ const BindableProperty* QuantityRowView::FindProperty(std::string_view name) con
 
 QuantityRowView::QuantityRowView() {
     SetBindingContext(ObjectRef(*this));
-    BuildElementTree();
+    if (LoadMarkupAtRunTime(*this)) {
+        LeadLabel = FindNamedElement<Label>(*this, Texts::LeadLabelName);
+        AmountLabel1 = FindNamedElement<Label>(*this, Texts::AmountLabel1Name);
+        AmountLabel2 = FindNamedElement<Label>(*this, Texts::AmountLabel2Name);
+        AmountLabel3 = FindNamedElement<Label>(*this, Texts::AmountLabel3Name);
+    } else {
+        BuildElementTree();
+    }
 }
 
 void QuantityRowView::BuildElementTree() {
@@ -36,16 +44,16 @@ void QuantityRowView::BuildElementTree() {
                             {Texts::MainColumnWidth, Texts::ColumnWidthW4, Texts::ColumnWidthW4, Texts::ColumnWidthW5});
 
     LeadLabel = ViewSupport::MakeLabel(Texts::LabelStyleStrong, Texts::QuantityHeading1);
-    LeadLabel->SetName(std::string(Texts::LeadLabelName));
+    LeadLabel->SetName(Texts::LeadLabelName);
     grid->Add(LeadLabel, 0, 0);
     AmountLabel1 = ViewSupport::MakeLabel(Texts::LabelStyleValue, Texts::QuantityHeading2);
-    AmountLabel1->SetName(std::string(Texts::AmountLabel1Name));
+    AmountLabel1->SetName(Texts::AmountLabel1Name);
     grid->Add(AmountLabel1, 1, 0);
     AmountLabel2 = ViewSupport::MakeLabel(Texts::LabelStyleValue, Texts::QuantityHeading3);
-    AmountLabel2->SetName(std::string(Texts::AmountLabel2Name));
+    AmountLabel2->SetName(Texts::AmountLabel2Name);
     grid->Add(AmountLabel2, 2, 0);
     AmountLabel3 = ViewSupport::MakeLabel(Texts::LabelStyleValue, Texts::QuantityHeading4);
-    AmountLabel3->SetName(std::string(Texts::AmountLabel3Name));
+    AmountLabel3->SetName(Texts::AmountLabel3Name);
     grid->Add(AmountLabel3, 3, 0);
     grid->Add(ViewSupport::MakeSeparator(), 0, 1, 4);
 

@@ -1,10 +1,12 @@
 #include "views/ScannerOverlayView.h"
 
+#include "app/RuntimeMarkup.h"
+#include "app/Texts.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/StackLayout.h"
-#include "views/PendingTexts.h"
+#include "platform/forms/markup/MarkupHandlers.h"
 #include "views/ViewSupport.h"
 
 using namespace Platform::Forms;
@@ -21,7 +23,7 @@ std::shared_ptr<Label> OverlayText(const BindableProperty& property) {
     label->SetBinding(Label::TextProperty(), Binding(property.Name(), BindingMode::OneWay));
     label->SetHorizontalTextAlignment(ViewSupport::Centred());
     label->SetVerticalTextAlignment(ViewSupport::Centred());
-    label->SetTextColor(Color::White());
+    label->SetTextColor(ViewSupport::ColorOf(Texts::NamedWhite));
     return label;
 }
 
@@ -31,7 +33,13 @@ ScannerOverlayView::ScannerOverlayView()
     : TopTextProperty(CreateTextProperty(Texts::TopTextPropertyName, Texts::ScannerOverlayDefaultTopText)),
       BottomTextProperty(CreateTextProperty(Texts::BottomTextPropertyName, Texts::ScannerOverlayDefaultBottomText)) {
     SetBindingContext(ObjectRef(*this));
-    BuildElementTree();
+    MarkupHandlers handlers;
+    handlers.Add("OnFirstButtonClicked", *this, &ScannerOverlayView::OnFirstButtonClicked);
+    handlers.Add("OnSecondButtonClicked", *this, &ScannerOverlayView::OnSecondButtonClicked);
+    if (LoadMarkupAtRunTime(*this, handlers))
+        TopRow = FindNamedElement<RowDefinition>(*this, Texts::TopRowName);
+    else
+        BuildElementTree();
 }
 
 const BindableProperty* ScannerOverlayView::FindProperty(std::string_view name) const {
@@ -61,19 +69,19 @@ void ScannerOverlayView::BuildElementTree() {
                                  Texts::MainColumnWidth, Texts::ColumnWidthW5});
     ViewSupport::AddColumns(*grid, {Texts::MainColumnWidth});
     TopRow = grid->RowDefinitions()[0];
-    TopRow->SetName(std::string(Texts::TopRowName));
+    TopRow->SetName(Texts::TopRowName);
 
     auto buttons = std::make_shared<StackLayout>();
     buttons->SetOrientation(StackOrientation::Horizontal);
     buttons->SetMargin(Thickness(15, 0, 15, 0));
     buttons->SetPadding(Thickness(0));
     auto first = std::make_shared<Button>();
-    first->SetText(std::string(Texts::BackText));
+    first->SetText(Texts::BackText);
     first->SetWidthRequest(120);
     first->Clicked.Subscribe([this](BindableObject& sender, const EventArgs& args) { OnFirstButtonClicked(sender, args); });
     buttons->Children().Add(first);
     auto second = std::make_shared<Button>();
-    second->SetText(std::string(Texts::TorchCaption));
+    second->SetText(Texts::TorchCaption);
     second->SetHorizontalOptions(ViewSupport::Options(Texts::TorchButtonLayoutOption));
     second->SetWidthRequest(120);
     second->Clicked.Subscribe(

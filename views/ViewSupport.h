@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 
 // What the views' element trees share: the app-wide styles by key, the layout texts converted as markup
@@ -19,17 +20,19 @@ namespace ViewSupport {
 std::shared_ptr<Platform::Forms::Style> AppStyle(std::string_view key);
 
 // A row height or column width text ("*", "45", "Auto").
-Platform::Forms::GridLength Length(std::string_view text);
 void AddRows(Platform::Forms::Grid& grid, std::initializer_list<std::string_view> heights);
 void AddColumns(Platform::Forms::Grid& grid, std::initializer_list<std::string_view> widths);
 
-// Sets the grid's cell spacing on the app's zero-spacing axis to 0; the other spacing keeps its default.
+// Sets the grid's cell spacing on the app's zero-spacing axis (rows) to 0; the other keeps its default.
 void SetZeroSpacing(Platform::Forms::Grid& grid);
 
 // The centring alignment text, as the views set it on their centred texts.
 Platform::Forms::TextAlignment Centred();
 Platform::Forms::LayoutOptions Options(std::string_view text);
-Platform::Forms::Color ColorFromHex(std::string_view hex);
+// A hex colour text, or a named colour of the framework.
+Platform::Forms::Color ColorOf(std::string_view text);
+// A binding's format text for a value format ("yyyy-MM-dd" gives "{0:yyyy-MM-dd}").
+std::string ValueFormat(std::string_view format);
 
 // A label with the app-wide style of that key and a fixed text.
 std::shared_ptr<Platform::Forms::Label> MakeLabel(std::string_view styleKey, std::string_view text = {});

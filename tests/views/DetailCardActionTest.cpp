@@ -5,7 +5,7 @@
 #include "services/ApiConstants.h"
 #include "services/ApiSettings.h"
 #include "views/DetailCardView.h"
-#include "views/PendingTexts.h"
+#include "app/Texts.h"
 
 #include <cstdlib>
 #include <string>

@@ -3,7 +3,7 @@
 #include "platform/core/Decimal.h"
 #include "platform/forms/Label.h"
 #include "views/DetailCardView.h"
-#include "views/PendingTexts.h"
+#include "app/Texts.h"
 
 #include <stdexcept>
 #include <string>
@@ -87,7 +87,8 @@ TEST_F(DetailCardViewTest, CardWithoutAnEntryShowsADefaultEntryOnWhiteWithItsBut
     EXPECT_EQ(card->ActionButton->Text(), Texts::CardActionButtonText);
     auto labels = driver.FindAll<Label>();
     ASSERT_EQ(labels.size(), 9u);
-    EXPECT_EQ(labels[1]->Text(), "01.01.0001") << "the date of a default entry, in the card's format";
+    EXPECT_EQ(labels[1]->Text(), KvarRecord04().Date.ToString(Texts::CardDataLabel2Format))
+        << "the date of a default entry, in the card's format";
     for (std::size_t i : {0u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
         EXPECT_EQ(labels[i]->Text(), "") << "label " << i + 1;
 }

@@ -2,7 +2,7 @@
 
 #include "platform/forms/Label.h"
 #include "views/DetailGridView.h"
-#include "views/PendingTexts.h"
+#include "app/Texts.h"
 
 #include <string>
 #include <vector>
@@ -32,10 +32,9 @@ protected:
 };
 
 TEST_F(DetailGridViewTest, UnsetItemShowsTheCaptionsAndADefaultRecord) {
-    EXPECT_EQ(Shown(), (std::vector<std::string>{std::string(Texts::DetailGridCaption1), "",
-                                                 std::string(Texts::DetailGridCaption2), "01.01.0001",
-                                                 std::string(Texts::DetailGridCaption3), ItemRecord().DisplayText(),
-                                                 std::string(Texts::DetailGridCaption4), ""}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{Texts::DetailGridCaption1, "", Texts::DetailGridCaption2,
+                                                 ItemRecord().CreatedAt.ToString(Texts::DetailGridValue2Format),
+                                                 Texts::DetailGridCaption3, "", Texts::DetailGridCaption4, ""}));
 }
 
 TEST_F(DetailGridViewTest, SettingTheItemWhileShownUpdatesAllFourValues) {
@@ -49,14 +48,15 @@ TEST_F(DetailGridViewTest, SettingTheItemWhileShownUpdatesAllFourValues) {
 
     auto texts = Shown();
     EXPECT_EQ(texts[1], "A-17");
-    EXPECT_EQ(texts[3], "09.03.2024");
-    EXPECT_EQ(texts[5], item->DisplayText());
+    EXPECT_EQ(texts[3], "2024-03-09") << "formatted with the view's date format";
+    EXPECT_EQ(texts[5], "Pump station");
     EXPECT_EQ(texts[7], "North yard");
 }
 
 TEST_F(DetailGridViewTest, EmptyPropertyGivesAnEmptyValueUnderItsCaption) {
     auto item = std::make_shared<ItemRecord>();
     item->Number = "";
+    item->Name = "Valve";
     item->Location = std::nullopt;
     view->SetItem(item);
     auto texts = Shown();

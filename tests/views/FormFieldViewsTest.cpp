@@ -4,7 +4,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/StackLayout.h"
 #include "views/FormFieldViews.h"
-#include "views/PendingTexts.h"
+#include "app/Texts.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "platform/forms/StackLayout.h"
 #include "platform/forms/layout/HitTesting.h"
 #include "views/BusyOverlayView.h"
-#include "views/PendingTexts.h"
+#include "app/Texts.h"
 #include "views/ScannerOverlayView.h"
 
 #include <string>

@@ -4,7 +4,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/MessagingCenter.h"
 #include "views/PageHeaderView.h"
-#include "views/PendingTexts.h"
+#include "app/Texts.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "ViewTestSupport.h"
 
 #include "platform/core/Decimal.h"
-#include "views/PendingTexts.h"
+#include "app/Texts.h"
 #include "views/PeriodRowView.h"
 #include "views/QuantityRowView.h"
 

@@ -4,7 +4,7 @@
 #include "platform/forms/NavigationPage.h"
 #include "platform/forms/Style.h"
 #include "platform/forms/layout/LayoutEngine.h"
-#include "views/PendingTexts.h"
+#include "app/Texts.h"
 
 namespace ViewTests {
 
