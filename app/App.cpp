@@ -1,0 +1,133 @@
+#include "app/App.h"
+
+#include "app/HomePage.h"
+#include "app/RuntimeMarkup.h"
+#include "app/Texts.h"
+
+#include "platform/core/Log.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/Entry.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/NavigationPage.h"
+#include "platform/forms/Style.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/storage/StorageFolder.h"
+
+using namespace Platform::Forms;
+
+namespace {
+
+OnPlatform<std::string> PerPlatform(const char* iOS, const char* android) {
+    OnPlatform<std::string> text;
+    text.iOS = iOS;
+    text.Android = android;
+    return text;
+}
+
+// A setter value given as markup text, converted as the property converts its text.
+Value FromText(const BindableProperty& property, std::string_view text) { return property.ConvertFromText(text); }
+
+std::shared_ptr<Style> ButtonStyle(const ResourceDictionary& resources, const char* border, const char* background,
+                                   const char* text) {
+    auto style = Style::For<Button>("Button");
+    style->Add(Button::FontFamilyProperty(), resources.Get<std::string>(Texts::FontFamilyA))
+        .Add(Button::FontSizeProperty(), FromText(Button::FontSizeProperty(), Texts::FontSizeS1))
+        .Add(Button::BorderWidthProperty(), 1.0)
+        .Add(VisualElement::HeightRequestProperty(), FromText(VisualElement::HeightRequestProperty(), Texts::ButtonHeight))
+        .Add(Button::CornerRadiusProperty(), 5)
+        .Add(Button::BorderColorProperty(), Color::FromHex(border))
+        .Add(VisualElement::BackgroundColorProperty(), Color::FromHex(background))
+        .Add(Button::TextColorProperty(), Color::FromHex(text))
+        .Add(View::MarginProperty(), Thickness(20, 0, 20, 20));
+    return style;
+}
+
+// A label style: its font family by key from the same dictionary, its size text, then the setters that follow.
+std::shared_ptr<Style> LabelStyle(const ResourceDictionary& resources, const char* fontFamilyKey, const char* fontSize) {
+    auto style = Style::For<Label>("Label");
+    style->Add(Label::FontFamilyProperty(), resources.Get<std::string>(fontFamilyKey))
+        .Add(Label::FontSizeProperty(), FromText(Label::FontSizeProperty(), fontSize));
+    return style;
+}
+
+} // namespace
+
+App::App() {
+    if (!LoadMarkupAtRunTime(*this))
+        BuildElementTree();
+    StartOpeningStorageFolder();
+    SetMainPage(std::make_shared<NavigationPage>(std::make_shared<HomePage>()));
+}
+
+void App::BuildElementTree() {
+    // The dictionary is the application's before the first entry goes in, and the font families come first:
+    // the styles look them up by key while they are built.
+    auto dictionary = std::make_shared<ResourceDictionary>();
+    SetResources(dictionary);
+    auto& resources = *dictionary;
+
+    resources.Add(Texts::FontFamilyA, PerPlatform(Texts::FontFamilyAIos, Texts::FontFamilyAAndroid));
+    resources.Add(Texts::FontFamilyB, PerPlatform(Texts::FontFamilyBIos, Texts::FontFamilyBAndroid));
+    resources.Add(Texts::FontFamilyC, PerPlatform(Texts::FontFamilyCIos, Texts::FontFamilyCAndroid));
+    resources.Add(Texts::FontFamilyD, PerPlatform(Texts::FontFamilyDIos, Texts::FontFamilyDAndroid));
+
+    const auto& height = VisualElement::HeightRequestProperty();
+    OnPlatform<double> entryHeight;
+    entryHeight.iOS = FromText(height, Texts::EntryHeightIos).Get<double>();
+    entryHeight.Android = FromText(height, Texts::ButtonHeight).Get<double>();
+    auto entryStyle = Style::For<Entry>("Entry");
+    entryStyle->Add(height, entryHeight);
+    resources.Add(Texts::EntryStyle, entryStyle);
+
+    resources.Add(Texts::ButtonStyleLight,
+                  ButtonStyle(resources, Texts::DarkBlue, Texts::LightButtonBackground, Texts::DarkBlue));
+    resources.Add(Texts::ButtonStyleGrey,
+                  ButtonStyle(resources, Texts::GreyButtonBorder, Texts::GreyButtonBackground, Texts::GreyButtonBorder));
+
+    const auto& bold = Label::FontAttributesProperty();
+    auto accent = LabelStyle(resources, Texts::FontFamilyB, Texts::FontSizeS3);
+    accent->Add(Label::TextColorProperty(), Color::FromHex(Texts::AccentColour))
+        .Add(Label::VerticalTextAlignmentProperty(), FromText(Label::VerticalTextAlignmentProperty(), Texts::CentreAlignment))
+        .Add(Label::HorizontalTextAlignmentProperty(),
+             FromText(Label::HorizontalTextAlignmentProperty(), Texts::CentreAlignment))
+        .Add(bold, FromText(bold, Texts::FontAttributesF));
+    resources.Add(Texts::LabelStyleAccent, accent);
+
+    auto strong = LabelStyle(resources, Texts::FontFamilyB, Texts::FontSizeS2);
+    strong->Add(bold, FromText(bold, Texts::FontAttributesF));
+    resources.Add(Texts::LabelStyleStrong, strong);
+
+    resources.Add(Texts::LabelStyleCard, LabelStyle(resources, Texts::FontFamilyA, Texts::FontSizeS2));
+    resources.Add(Texts::LabelStyleValue, LabelStyle(resources, Texts::FontFamilyC, Texts::FontSizeS2));
+    resources.Add(Texts::LabelStyleCaption, LabelStyle(resources, Texts::FontFamilyC, Texts::FontSizeS4));
+
+    auto line = LabelStyle(resources, Texts::FontFamilyC, Texts::FontSizeS1);
+    line->Add(Label::TextColorProperty(), Color::FromHex(Texts::LineTextColour));
+    resources.Add(Texts::LabelStyleLine, line);
+
+    auto section = LabelStyle(resources, Texts::FontFamilyB, Texts::FontSizeS2);
+    section->Add(Label::TextColorProperty(), Color::FromHex(Texts::DarkBlue))
+        .Add(bold, FromText(bold, Texts::FontAttributesF))
+        .Add(View::MarginProperty(), Thickness(2, 10, 2, 0));
+    resources.Add(Texts::LabelStyleSection, section);
+
+    auto fieldName = LabelStyle(resources, Texts::FontFamilyB, Texts::FontSizeS3);
+    fieldName->Add(Label::TextColorProperty(), Color::FromHex(Texts::FieldNameColour));
+    resources.Add(Texts::LabelStyleFieldName, fieldName);
+
+    auto fieldValue = LabelStyle(resources, Texts::FontFamilyA, Texts::FontSizeS5);
+    fieldValue->Add(Label::TextColorProperty(), Color::FromHex(Texts::FieldValueColour));
+    resources.Add(Texts::LabelStyleFieldValue, fieldValue);
+}
+
+void App::StartOpeningStorageFolder() {
+    // Nobody observes the outcome: the photo flows open the folder by the same name later and report their
+    // own failures. A data directory that cannot even be created is logged here, so the app still starts.
+    try {
+        (void)Platform::Storage::FileSystem::Current().LocalStorage()->CreateFolderAsync(
+            Texts::StorageFolderName, Platform::Storage::CreationCollisionOption::OpenIfExists);
+    } catch (const std::exception& error) {
+        Platform::Log::WriteLine("The storage folder could not be opened:");
+        Platform::Log::WriteLine(error);
+    }
+}

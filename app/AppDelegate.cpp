@@ -1,0 +1,99 @@
+#include "app/AppDelegate.h"
+
+#include "app/App.h"
+#include "app/ImageScaler.h"
+#include "app/OrientationService.h"
+#include "app/Texts.h"
+#include "services/HttpClientProvider.h"
+
+#include "platform/core/Log.h"
+#include "platform/forms/DependencyService.h"
+#include "platform/forms/Init.h"
+#include "platform/ios/UIApplication.h"
+#include "platform/media/MediaPicker.h"
+
+#include <algorithm>
+#include <cctype>
+
+using Platform::Forms::DependencyService;
+using Platform::Forms::Page;
+using Platform::iOS::UIInterfaceOrientationMask;
+
+namespace {
+
+std::string LowerCase(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+} // namespace
+
+void AppDelegate::Register() {
+    Platform::iOS::UIApplication::RegisterDelegateClass<AppDelegate>(ClassName);
+}
+
+bool AppDelegate::FinishedLaunching(Platform::iOS::UIApplication& application,
+                                    const Platform::iOS::NSDictionary& launchOptions) {
+    // 1. One registration per service that the app looks up in the dependency service; every look-up asks for
+    //    the global instance.
+    DependencyService::Register<IImageScaler, ImageScaler>();
+    DependencyService::Register<IOrientationService, OrientationService>();
+    DependencyService::Register<HttpClientProvider>();
+    DependencyService::Register<Platform::Media::IMediaPicker, Platform::Media::MediaPicker>();
+
+    // 2. The platform components that need an initialisation before use: the UI framework, before the
+    //    application object exists.
+    Platform::Forms::Init();
+
+    // 3. and 4.
+    app_ = std::make_shared<App>();
+    LoadApplication(app_);
+
+    // 5. The base class creates and shows the window.
+    return FormsApplicationDelegate::FinishedLaunching(application, launchOptions);
+}
+
+UIInterfaceOrientationMask AppDelegate::GetSupportedInterfaceOrientations(Platform::iOS::UIApplication&,
+                                                                          Platform::iOS::UIWindow*) {
+    if (!app_ || !app_->MainPage())
+        return UIInterfaceOrientationMask::Portrait;
+    auto page = GetVisiblePage(app_->MainPage());
+    if (!page)
+        return UIInterfaceOrientationMask::Portrait;
+    const auto typeName = page->ToString();
+    if (LowerCase(typeName).find(Texts::LandscapePageWord) == std::string::npos)
+        return UIInterfaceOrientationMask::Portrait;
+    Platform::Log::WriteLine(typeName);
+    return UIInterfaceOrientationMask::Landscape;
+}
+
+std::shared_ptr<Page> AppDelegate::GetVisiblePage(std::shared_ptr<Page> page) {
+    auto result = page;
+    if (!page)
+        return result;
+    try {
+        // All pages of one stack share its navigation, so the walk from the top page finds that page again as
+        // the last entry and stops there.
+        auto& navigation = page->Navigation();
+        auto next = [&page](const std::vector<std::shared_ptr<Page>>& stack) -> std::shared_ptr<Page> {
+            const auto& top = stack.back();
+            return top == page ? nullptr : top;
+        };
+        const auto modal = navigation.ModalStack();
+        if (!modal.empty()) {
+            if (auto top = next(modal))
+                if (auto visible = GetVisiblePage(top))
+                    result = visible;
+            return result;
+        }
+        const auto stack = navigation.NavigationStack();
+        if (!stack.empty()) {
+            if (auto top = next(stack))
+                if (auto visible = GetVisiblePage(top))
+                    result = visible;
+        }
+    } catch (const std::exception& error) {
+        Platform::Log::WriteLine(error);
+    }
+    return result;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/forms/ContentPage.h"
+#include "platform/forms/GridDefinitions.h"
+
+#include <functional>
+#include <memory>
+
+namespace Platform::Forms {
+class MarkupHandlers;
+}
+
+// The app's start page and the root of its navigation page: a title and two image tiles, one per area. A tap on
+// a tile refuses with an alert while the app is signed in to the other area, opens the area's menu when a login
+// token is stored, and otherwise opens the area's login page and goes on to the menu once that page has gone
+// with a token stored. The first tile opens the primary area, the second the secondary area.
+class HomePage : public Platform::Forms::ContentPage {
+public:
+    // The pages the hub opens. The menu and login screens belong to the screens library, which builds on this
+    // one; start-up installs their factories with SetRoutes before the hub's first tap.
+    using PageFactory = std::function<std::shared_ptr<Platform::Forms::Page>()>;
+    struct Routes {
+        PageFactory PrimaryMenu;
+        PageFactory PrimaryLogin;
+        PageFactory SecondaryMenu;
+        PageFactory SecondaryLogin;
+    };
+    static void SetRoutes(Routes routes);
+
+    HomePage();
+
+    // The tile handlers.
+    void OnPrimaryAreaTapped(Platform::Forms::BindableObject& sender, const Platform::Forms::EventArgs& args);
+    void OnSecondaryAreaTapped(Platform::Forms::BindableObject& sender, const Platform::Forms::EventArgs& args);
+    // Attached to the Disappearing event of the login page that a tile pushes.
+    void ContinueToPrimaryMenu(Platform::Forms::BindableObject& sender, const Platform::Forms::EventArgs& args);
+    void ContinueToSecondaryMenu(Platform::Forms::BindableObject& sender, const Platform::Forms::EventArgs& args);
+
+    // On a device with a bottom safe-area inset (a home indicator), the grey top row becomes 30 high.
+    void AdjustForSafeArea();
+
+    // The definition of the grid's first row.
+    const std::shared_ptr<Platform::Forms::RowDefinition>& TopRow() const { return topRow_; }
+
+protected:
+    void OnAppearing() override;
+
+private:
+    enum class Area { Primary, Secondary };
+
+    void BuildElementTree();
+    Platform::Forms::MarkupHandlers Handlers();
+    void OpenArea(Area area);
+    void ContinueToMenu(Area area);
+
+    std::shared_ptr<Platform::Forms::RowDefinition> topRow_;
+};

@@ -1,0 +1,271 @@
+#include "app/ScenarioRunner.h"
+
+#include "app/AppDelegate.h"
+#include "app/App.h"
+
+#include "platform/forms/Button.h"
+#include "platform/forms/DialogQueue.h"
+#include "platform/forms/Entry.h"
+#include "platform/forms/Image.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/TestDriver.h"
+#include "platform/forms/layout/Screen.h"
+#include "platform/ios/UIApplication.h"
+
+#include <chrono>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+using namespace Platform::Forms;
+
+namespace {
+
+constexpr std::string_view Verbs[] = {"tap",  "click",    "type",   "answer",       "back",
+                                      "wait", "wait-for", "expect", "expect-dialog"};
+
+bool TakesTarget(std::string_view verb) { return verb != "back" && verb != "wait"; }
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+ScenarioError ErrorAt(int line, const std::string& message) {
+    return ScenarioError("line " + std::to_string(line) + ": " + message);
+}
+
+// A bare word or a "quoted text" at the start of rest; rest is left after it.
+std::string TakeTarget(std::string_view& rest, int line) {
+    rest = Trim(rest);
+    if (rest.empty())
+        throw ErrorAt(line, "a target is missing");
+    if (rest.front() == '"') {
+        const auto close = rest.find('"', 1);
+        if (close == std::string_view::npos)
+            throw ErrorAt(line, "the quoted target has no closing quote");
+        std::string target(rest.substr(1, close - 1));
+        rest = Trim(rest.substr(close + 1));
+        return target;
+    }
+    const auto end = rest.find_first_of(" \t");
+    std::string target(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : Trim(rest.substr(end));
+    return target;
+}
+
+// The texts an element shows, by which a scenario may name it.
+std::vector<std::string> TextsOf(const Element& element) {
+    if (auto* label = dynamic_cast<const Label*>(&element))
+        return {label->Text()};
+    if (auto* button = dynamic_cast<const Button*>(&element))
+        return {button->Text()};
+    if (auto* entry = dynamic_cast<const Entry*>(&element))
+        return {entry->Text(), entry->Placeholder()};
+    if (auto* image = dynamic_cast<const Image*>(&element))
+        return {image->Source().File()};
+    return {};
+}
+
+std::string DescribeDialog(const ShownDialog& dialog) {
+    const char* kind = dialog.Kind == DialogKind::Alert          ? "alert"
+                       : dialog.Kind == DialogKind::Confirmation ? "confirmation"
+                                                                 : "action sheet";
+    std::string text = std::string("dialog: ") + kind + " \"" + dialog.Title + "\"";
+    if (dialog.Message)
+        text += " \"" + *dialog.Message + "\"";
+    std::vector<std::string> buttons = dialog.Buttons;
+    for (const auto* button : {&dialog.Accept, &dialog.Destruction, &dialog.Cancel})
+        if (*button)
+            buttons.push_back(**button);
+    for (const auto& button : buttons)
+        text += " [" + button + "]";
+    return text;
+}
+
+} // namespace
+
+std::vector<ScenarioStep> ParseScenario(std::string_view text) {
+    std::vector<ScenarioStep> steps;
+    int line = 0;
+    std::istringstream lines{std::string(text)};
+    for (std::string raw; std::getline(lines, raw);) {
+        ++line;
+        std::string_view rest = Trim(raw);
+        if (rest.empty() || rest.front() == '#')
+            continue;
+        ScenarioStep step;
+        step.Line = line;
+        step.Source = std::string(rest);
+        const auto end = rest.find_first_of(" \t");
+        step.Verb = std::string(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
+        if (std::find(std::begin(Verbs), std::end(Verbs), step.Verb) == std::end(Verbs))
+            throw ErrorAt(line, "unknown step '" + step.Verb + "'");
+        if (TakesTarget(step.Verb))
+            step.Target = TakeTarget(rest, line);
+        if (step.Verb == "type")
+            step.Text = std::string(Trim(rest));
+        else if (!Trim(rest).empty())
+            throw ErrorAt(line, "unexpected text after the step: '" + std::string(Trim(rest)) + "'");
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+ScenarioRunner::ScenarioRunner(TestDriver& driver, Screen& screen, std::ostream& out)
+    : driver_(driver), screen_(screen), out_(out) {}
+
+bool ScenarioRunner::Run(const std::vector<ScenarioStep>& steps) {
+    out_ << "-- start\n";
+    PrintScreen();
+    for (const auto& step : steps) {
+        out_ << "-- line " << step.Line << ": " << step.Source << "\n";
+        try {
+            RunStep(step);
+        } catch (const std::exception& error) {
+            out_ << "FAILED at line " << step.Line << ": " << error.what() << "\n";
+            PrintScreen();
+            return false;
+        }
+        PrintScreen();
+    }
+    out_ << "-- all " << steps.size() << " steps passed\n";
+    return true;
+}
+
+void ScenarioRunner::RunStep(const ScenarioStep& step) {
+    const auto& verb = step.Verb;
+    if (verb == "tap") {
+        auto element = Find(step.Target);
+        if (!screen_.TapOn(*element))
+            throw std::runtime_error("the tap on '" + step.Target + "' reached nothing that reacts to taps");
+    } else if (verb == "click") {
+        auto button = std::dynamic_pointer_cast<Button>(Find(step.Target));
+        if (!button)
+            throw std::runtime_error("'" + step.Target + "' is no button");
+        driver_.Click(*button);
+    } else if (verb == "type") {
+        auto entry = std::dynamic_pointer_cast<Entry>(Find(step.Target));
+        if (!entry)
+            throw std::runtime_error("'" + step.Target + "' is no entry");
+        driver_.Type(*entry, step.Text);
+    } else if (verb == "answer") {
+        Answer(step.Target);
+    } else if (verb == "back") {
+        driver_.PressBack();
+    } else if (verb == "wait") {
+        // Below: every step ends by running until idle.
+    } else if (verb == "wait-for") {
+        if (!driver_.RunUntil([&] { return TryFind(step.Target) != nullptr; },
+                              std::chrono::milliseconds(WaitForTimeoutMs)))
+            throw std::runtime_error("'" + step.Target + "' did not show within " +
+                                     std::to_string(WaitForTimeoutMs) + " ms");
+    } else if (verb == "expect") {
+        (void)Find(step.Target);
+    } else if (verb == "expect-dialog") {
+        auto dialog = driver_.Dialogs().Pending();
+        if (!dialog)
+            throw std::runtime_error("no dialog is on screen");
+        if (dialog->Title != step.Target)
+            throw std::runtime_error("the dialog on screen is \"" + dialog->Title + "\"");
+    }
+    driver_.RunUntilIdle();
+}
+
+void ScenarioRunner::Answer(std::string_view button) {
+    auto dialog = driver_.Dialogs().Pending();
+    if (!dialog)
+        throw std::runtime_error("no dialog is on screen to answer");
+    switch (dialog->Kind) {
+    case DialogKind::Alert:
+        if (dialog->Cancel != button)
+            break;
+        driver_.DismissAlert();
+        return;
+    case DialogKind::Confirmation:
+        if (dialog->Accept != button && dialog->Cancel != button)
+            break;
+        driver_.Confirm(dialog->Accept == button);
+        return;
+    case DialogKind::ActionSheet:
+        driver_.ChooseAction(button);
+        return;
+    }
+    throw std::runtime_error("the " + DescribeDialog(*dialog) + " has no button '" + std::string(button) + "'");
+}
+
+std::shared_ptr<VisualElement> ScenarioRunner::TryFind(std::string_view target) const {
+    // What the user sees: elements shown on the visible page, by name first, then by their text.
+    auto shown = [this](const Element& element) {
+        auto* visual = dynamic_cast<const VisualElement*>(&element);
+        if (!visual)
+            return false;
+        try {
+            (void)screen_.FrameOf(*visual);
+            return true;
+        } catch (const std::logic_error&) {
+            return false;
+        }
+    };
+    auto named = driver_.FindWhere([&](const Element& e) { return e.Name() == target && shown(e); });
+    if (named.empty()) {
+        named = driver_.FindWhere([&](const Element& e) {
+            const auto texts = TextsOf(e);
+            return std::find(texts.begin(), texts.end(), target) != texts.end() && shown(e);
+        });
+    }
+    if (named.empty())
+        return nullptr;
+    if (named.size() > 1)
+        throw std::runtime_error(std::to_string(named.size()) + " elements on the visible page are '" +
+                                 std::string(target) + "'");
+    return std::static_pointer_cast<VisualElement>(named.front());
+}
+
+std::shared_ptr<VisualElement> ScenarioRunner::Find(std::string_view target) const {
+    auto element = TryFind(target);
+    if (!element)
+        throw std::runtime_error("nothing on the visible page is named or shows '" + std::string(target) + "'");
+    return element;
+}
+
+void ScenarioRunner::PrintScreen() {
+    out_ << screen_.Dump();
+    if (auto dialog = driver_.Dialogs().Pending())
+        out_ << DescribeDialog(*dialog) << "\n";
+    out_.flush();
+}
+
+int RunScenarioFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+    std::ifstream in(file);
+    if (!in) {
+        err << "fieldapp: cannot read the scenario " << file << "\n";
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<ScenarioStep> steps;
+    try {
+        steps = ParseScenario(text.str());
+    } catch (const ScenarioError& error) {
+        err << "fieldapp: " << file.string() << ": " << error.what() << "\n";
+        return 2;
+    }
+
+    TestDriver driver;
+    AppDelegate::Register();
+    auto application = Platform::iOS::UIApplication::Launch({file.string()}, std::nullopt, AppDelegate::ClassName);
+    auto delegate = std::dynamic_pointer_cast<AppDelegate>(application->Delegate());
+    Screen screen;
+    screen.Show(delegate->Application());
+    driver.Start(delegate->Application());
+
+    ScenarioRunner runner(driver, screen, out);
+    const bool passed = runner.Run(steps);
+    application->Terminate();
+    return passed ? 0 : 1;
+}

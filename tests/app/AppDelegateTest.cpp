@@ -1,0 +1,154 @@
+#include "app/App.h"
+#include "app/AppDelegate.h"
+#include "app/HomePage.h"
+#include "app/ImageScaler.h"
+#include "app/OrientationService.h"
+#include "tests/app/AppTestSupport.h"
+
+#include "platform/core/Log.h"
+#include "platform/forms/DependencyService.h"
+#include "platform/forms/NavigationPage.h"
+#include "platform/forms/TestDriver.h"
+#include "platform/ios/UIApplication.h"
+#include "platform/ios/UIWindow.h"
+#include "platform/media/MediaPicker.h"
+#include "platform/storage/StateDatabase.h"
+#include "platform/storage/TemporaryDataDirectory.h"
+#include "services/HttpClientProvider.h"
+
+#include <gtest/gtest.h>
+
+using namespace Platform::Forms;
+using Platform::iOS::UIApplication;
+using Platform::iOS::UIInterfaceOrientation;
+using Platform::iOS::UIInterfaceOrientationMask;
+
+namespace AppTests {
+// Type names that hold the landscape word in other letter cases.
+class PageWithLANDSCAPEInItsName : public ContentPage {};
+class CodeLookupStandInPage : public ContentPage {};
+} // namespace AppTests
+
+namespace {
+
+using AppTests::CodeLookupStandInPage;
+using AppTests::LandscapeScannerStandInPage;
+using AppTests::PageWithLANDSCAPEInItsName;
+
+constexpr auto Portrait = UIInterfaceOrientationMask::Portrait;
+constexpr auto Landscape = UIInterfaceOrientationMask::Landscape;
+
+class AppDelegateTest : public testing::Test {
+protected:
+    void SetUp() override {
+        HomePage::SetRoutes(AppTests::StandInRoutes());
+        previousSink_ = Platform::Log::SetSink([this](std::string_view line) { log_.emplace_back(line); });
+        AppDelegate::Register();
+        application_ = UIApplication::Launch({"fieldapp"}, std::nullopt, AppDelegate::ClassName);
+        delegate_ = std::dynamic_pointer_cast<AppDelegate>(application_->Delegate());
+        driver_.Start(delegate_->Application());
+    }
+    void TearDown() override {
+        application_->Terminate();
+        EXPECT_TRUE(AppTests::StorageFolderAppears());
+        Application::SetPropertiesStore(nullptr);
+        Platform::Storage::StateDatabase::CloseShared();
+        Platform::Log::SetSink(previousSink_);
+    }
+
+    UIInterfaceOrientationMask Mask() { return delegate_->GetSupportedInterfaceOrientations(*application_, nullptr); }
+    std::shared_ptr<Page> Hub() { return Navigation()->RootPage(); }
+    std::shared_ptr<NavigationPage> Navigation() {
+        return std::dynamic_pointer_cast<NavigationPage>(delegate_->Application()->MainPage());
+    }
+    void PushModal(std::shared_ptr<Page> page) {
+        (void)Hub()->Navigation().PushModalAsync(std::move(page));
+        driver_.RunUntilIdle();
+    }
+    void PopModal() {
+        (void)Hub()->Navigation().PopModalAsync();
+        driver_.RunUntilIdle();
+    }
+    void Push(std::shared_ptr<Page> page) {
+        (void)Hub()->Navigation().PushAsync(std::move(page));
+        driver_.RunUntilIdle();
+    }
+
+    Platform::Storage::TemporaryDataDirectory dataDirectory_;
+    TestDriver driver_;
+    std::shared_ptr<UIApplication> application_;
+    std::shared_ptr<AppDelegate> delegate_;
+    std::vector<std::string> log_;
+    Platform::Log::Sink previousSink_;
+};
+
+TEST_F(AppDelegateTest, LaunchRegistersTheServicesAndShowsTheHub) {
+    EXPECT_TRUE(DependencyService::Get<IImageScaler>());
+    EXPECT_TRUE(DependencyService::Get<IOrientationService>());
+    EXPECT_TRUE(DependencyService::Get<HttpClientProvider>());
+    auto picker = DependencyService::Get<Platform::Media::IMediaPicker>();
+    EXPECT_TRUE(picker);
+    EXPECT_EQ(DependencyService::Get<Platform::Media::IMediaPicker>(), picker); // the global instance
+
+    ASSERT_TRUE(delegate_->Application());
+    EXPECT_EQ(delegate_->LoadedApplication(), delegate_->Application());
+    EXPECT_EQ(Application::Current(), delegate_->Application().get());
+    ASSERT_TRUE(delegate_->Window());
+    EXPECT_TRUE(delegate_->Window()->IsVisible());
+    EXPECT_EQ(Navigation()->StackDepth(), 1u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HomePage>(Hub()));
+    EXPECT_TRUE(Hub()->HasAppeared());
+    EXPECT_EQ(Mask(), Portrait);
+}
+
+TEST_F(AppDelegateTest, PortraitBeforeTheApplicationObjectExists) {
+    AppDelegate fresh;
+    EXPECT_EQ(fresh.GetSupportedInterfaceOrientations(*application_, nullptr), Portrait);
+    EXPECT_FALSE(fresh.Application());
+}
+
+TEST_F(AppDelegateTest, LandscapeOnlyWhileTheScannerPageIsTheTopModalPage) {
+    PushModal(std::make_shared<CodeLookupStandInPage>());
+    EXPECT_EQ(Mask(), Portrait);
+
+    auto scanner = std::make_shared<LandscapeScannerStandInPage>();
+    PushModal(scanner);
+    EXPECT_EQ(AppDelegate::GetVisiblePage(Navigation()), scanner);
+    EXPECT_EQ(static_cast<int>(Mask()), 24);
+    // The interface follows as soon as the stacks change.
+    EXPECT_EQ(application_->InterfaceOrientation(), UIInterfaceOrientation::LandscapeLeft);
+    // Each landscape answer writes the page's type name to the log.
+    ASSERT_FALSE(log_.empty());
+    for (const auto& line : log_)
+        EXPECT_EQ(line, "AppTests::LandscapeScannerStandInPage");
+
+    PopModal();
+    EXPECT_EQ(static_cast<int>(Mask()), 2);
+    EXPECT_EQ(application_->InterfaceOrientation(), UIInterfaceOrientation::Portrait);
+}
+
+TEST_F(AppDelegateTest, AModalPageWinsOverTheNavigationStack) {
+    auto landscapeOnStack = std::make_shared<LandscapeScannerStandInPage>();
+    Push(landscapeOnStack);
+    EXPECT_EQ(AppDelegate::GetVisiblePage(Navigation()), landscapeOnStack);
+    EXPECT_EQ(Mask(), Landscape);
+
+    auto modal = std::make_shared<CodeLookupStandInPage>();
+    PushModal(modal);
+    EXPECT_EQ(AppDelegate::GetVisiblePage(Navigation()), modal);
+    EXPECT_EQ(Mask(), Portrait);
+}
+
+TEST_F(AppDelegateTest, TheWordTestIgnoresLetterCase) {
+    PushModal(std::make_shared<PageWithLANDSCAPEInItsName>());
+    EXPECT_EQ(Mask(), Landscape);
+}
+
+TEST_F(AppDelegateTest, APageOutsideAnyStackIsItsOwnVisiblePage) {
+    auto alone = std::make_shared<CodeLookupStandInPage>();
+    EXPECT_EQ(AppDelegate::GetVisiblePage(alone), alone);
+    EXPECT_EQ(AppDelegate::GetVisiblePage(Hub()), Hub());
+    EXPECT_EQ(AppDelegate::GetVisiblePage(nullptr), nullptr);
+}
+
+} // namespace

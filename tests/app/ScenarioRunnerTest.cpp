@@ -1,0 +1,128 @@
+#include "app/ScenarioRunner.h"
+#include "app/Texts.h"
+#include "tests/app/AppTestSupport.h"
+
+#include "platform/forms/Application.h"
+#include "platform/storage/Preferences.h"
+#include "platform/storage/StateDatabase.h"
+#include "platform/storage/TemporaryDataDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+TEST(ScenarioParseTest, ReadsStepsTargetsAndTexts) {
+    const auto steps = ParseScenario("# a comment\n"
+                                     "\n"
+                                     "  tap \"Log in\"  \n"
+                                     "type UserNameEntry field.user and more\n"
+                                     "type \"User name\" \n"
+                                     "answer OK\n"
+                                     "back\n"
+                                     "wait\n"
+                                     "wait-for PageGrid\n"
+                                     "expect-dialog \"Signed in elsewhere\"\n");
+    ASSERT_EQ(steps.size(), 8u);
+    EXPECT_EQ(steps[0].Line, 3);
+    EXPECT_EQ(steps[0].Verb, "tap");
+    EXPECT_EQ(steps[0].Target, "Log in");
+    EXPECT_EQ(steps[1].Target, "UserNameEntry");
+    EXPECT_EQ(steps[1].Text, "field.user and more");
+    EXPECT_EQ(steps[2].Target, "User name");
+    EXPECT_EQ(steps[2].Text, "");
+    EXPECT_EQ(steps[3].Target, "OK");
+    EXPECT_EQ(steps[4].Verb, "back");
+    EXPECT_EQ(steps[7].Target, "Signed in elsewhere");
+}
+
+TEST(ScenarioParseTest, BadLinesNameTheirLine) {
+    struct Case {
+        const char* Text;
+        const char* Message;
+    };
+    for (const auto& c : {Case{"expect x\nfly away\n", "line 2: unknown step 'fly'"},
+                          Case{"tap\n", "line 1: a target is missing"},
+                          Case{"tap \"Log in\n", "line 1: the quoted target has no closing quote"},
+                          Case{"back now\n", "line 1: unexpected text after the step: 'now'"},
+                          Case{"click OK twice\n", "line 1: unexpected text after the step: 'twice'"}}) {
+        SCOPED_TRACE(c.Text);
+        try {
+            (void)ParseScenario(c.Text);
+            ADD_FAILURE() << "no error";
+        } catch (const ScenarioError& error) {
+            EXPECT_STREQ(error.what(), c.Message);
+        }
+    }
+}
+
+class ScenarioRunTest : public testing::Test {
+protected:
+    void SetUp() override { HomePage::SetRoutes(AppTests::StandInRoutes()); }
+    void TearDown() override {
+        if (launched_) {
+            EXPECT_TRUE(AppTests::StorageFolderAppears());
+        }
+        Platform::Forms::Application::SetPropertiesStore(nullptr);
+        Platform::Storage::StateDatabase::CloseShared();
+    }
+
+    int Run(const std::string& scenario) {
+        const auto file = dataDirectory_.Path() / "scenario.txt";
+        std::ofstream(file) << scenario;
+        out_.str({});
+        err_.str({});
+        const int exitCode = RunScenarioFile(file, out_, err_);
+        launched_ = launched_ || exitCode != 2;
+        return exitCode;
+    }
+
+    Platform::Storage::TemporaryDataDirectory dataDirectory_;
+    std::ostringstream out_;
+    std::ostringstream err_;
+    bool launched_ = false;
+};
+
+TEST_F(ScenarioRunTest, ShippedHomeHubScenarioPasses) {
+    std::ifstream shipped(std::string(FIELDAPP_SOURCE_DIR) + "/app/scenarios/home-hub.txt");
+    ASSERT_TRUE(shipped);
+    std::stringstream text;
+    text << shipped.rdbuf();
+    EXPECT_EQ(Run(text.str()), 0) << out_.str() << err_.str();
+    EXPECT_NE(out_.str().find("Label \"Field work\""), std::string::npos);
+    EXPECT_NE(out_.str().find("steps passed"), std::string::npos);
+}
+
+TEST_F(ScenarioRunTest, TilesAlertsAndAnswers) {
+    Platform::Storage::Preferences::Set(Texts::ActiveAreaKey, Texts::SecondaryAreaId);
+    EXPECT_EQ(Run("tap tile_primary.png\n"
+                  "expect-dialog \"Signed in elsewhere\"\n"
+                  "answer OK\n"
+                  "tap tile_secondary.png\n"),
+              0)
+        << out_.str();
+    EXPECT_NE(out_.str().find("dialog: alert \"Signed in elsewhere\""), std::string::npos);
+    EXPECT_NE(out_.str().find("StandInPage"), std::string::npos); // the secondary login stand-in
+}
+
+TEST_F(ScenarioRunTest, AFailingStepStopsTheRunWithItsReason) {
+    EXPECT_EQ(Run("expect \"Field work\"\nexpect Nowhere\nexpect \"Field work\"\n"), 1);
+    EXPECT_NE(out_.str().find("FAILED at line 2: nothing on the visible page is named or shows 'Nowhere'"),
+              std::string::npos);
+    EXPECT_EQ(out_.str().find("line 3:"), std::string::npos);
+
+    EXPECT_EQ(Run("answer OK\n"), 1);
+    EXPECT_NE(out_.str().find("no dialog is on screen to answer"), std::string::npos);
+    EXPECT_EQ(Run("tap \"Field work\"\n"), 1); // a label takes no taps
+    EXPECT_NE(out_.str().find("reached nothing that reacts"), std::string::npos);
+}
+
+TEST_F(ScenarioRunTest, AnUnreadableScenarioIsAUsageError) {
+    EXPECT_EQ(RunScenarioFile(dataDirectory_.Path() / "missing.txt", out_, err_), 2);
+    EXPECT_EQ(Run("jump\n"), 2);
+    EXPECT_NE(err_.str().find("line 1: unknown step 'jump'"), std::string::npos);
+}
+
+} // namespace
