@@ -119,10 +119,17 @@ inline std::string MakerOf(std::span<const std::uint8_t> jpeg)
 inline std::vector<std::uint8_t> WithApp1(std::span<const std::uint8_t> jpeg, const std::vector<std::uint8_t>& payload)
 {
     const std::size_t length = payload.size() + 2;
-    std::vector<std::uint8_t> result(jpeg.begin(), jpeg.begin() + 2);
-    result.insert(result.end(), {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)});
-    result.insert(result.end(), payload.begin(), payload.end());
-    result.insert(result.end(), jpeg.begin() + 2, jpeg.end());
+    std::vector<std::uint8_t> result;
+    result.reserve(jpeg.size() + payload.size() + 4);
+    for (std::uint8_t byte : jpeg.first(2))
+        result.push_back(byte);
+    for (std::uint8_t byte : {std::uint8_t{0xFF}, std::uint8_t{0xE1}, static_cast<std::uint8_t>(length >> 8),
+                              static_cast<std::uint8_t>(length & 0xFF)})
+        result.push_back(byte);
+    for (std::uint8_t byte : payload)
+        result.push_back(byte);
+    for (std::uint8_t byte : jpeg.subspan(2))
+        result.push_back(byte);
     return result;
 }
 
