@@ -21,6 +21,11 @@ using Platform::iOS::UIInterfaceOrientationMask;
 
 namespace {
 
+std::function<void()>& ComponentInitialisation() {
+    static std::function<void()> initialise;
+    return initialise;
+}
+
 std::string LowerCase(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
@@ -32,6 +37,10 @@ void AppDelegate::Register() {
     Platform::iOS::UIApplication::RegisterDelegateClass<AppDelegate>(ClassName);
 }
 
+void AppDelegate::SetComponentInitialisation(std::function<void()> initialise) {
+    ComponentInitialisation() = std::move(initialise);
+}
+
 bool AppDelegate::FinishedLaunching(Platform::iOS::UIApplication& application,
                                     const Platform::iOS::NSDictionary& launchOptions) {
     // 1. One registration per service that the app looks up in the dependency service; every look-up asks for
@@ -41,9 +50,11 @@ bool AppDelegate::FinishedLaunching(Platform::iOS::UIApplication& application,
     DependencyService::Register<HttpClientProvider>();
     DependencyService::Register<Platform::Media::IMediaPicker, Platform::Media::MediaPicker>();
 
-    // 2. The platform components that need an initialisation before use: the UI framework, before the
-    //    application object exists.
+    // 2. What needs an initialisation before the application object exists: the UI framework, then the app's
+    //    own components (the reusable views' markup registration, which needs the framework's types).
     Platform::Forms::Init();
+    if (const auto& initialise = ComponentInitialisation())
+        initialise();
 
     // 3. and 4.
     app_ = std::make_shared<App>();

@@ -3,6 +3,7 @@
 #include "platform/forms/Page.h"
 #include "platform/ios/FormsApplicationDelegate.h"
 
+#include <functional>
 #include <memory>
 
 class App;
@@ -17,6 +18,11 @@ public:
 
     // Registers the class with UIApplication under ClassName.
     static void Register();
+
+    // The initialisation of the app's components that the libraries built on this one provide (the markup
+    // registration of the reusable views), run at launch right after the UI framework's. The executable
+    // installs it before the application starts; none by default.
+    static void SetComponentInitialisation(std::function<void()> initialise);
 
     bool FinishedLaunching(Platform::iOS::UIApplication& application,
                            const Platform::iOS::NSDictionary& launchOptions) override;

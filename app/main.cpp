@@ -1,10 +1,12 @@
 // fieldapp: the field app. With --scenario it runs headless, driven by a scenario file, and prints what the
 // screen shows after each step; without it, it runs as on the device until it is closed.
 
+#include "app/AppDelegate.h"
 #include "app/Program.h"
 #include "app/ScenarioRunner.h"
 
 #include "platform/storage/DataDirectory.h"
+#include "views/ViewTypes.h"
 
 #include <iostream>
 #include <optional>
@@ -42,6 +44,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    AppDelegate::SetComponentInitialisation(&RegisterViewTypes);
     // FIXME: install the home hub's menu and login pages (HomePage::SetRoutes) once the screens library exists.
     try {
         if (scenario)

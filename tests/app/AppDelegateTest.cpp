@@ -3,6 +3,7 @@
 #include "app/HomePage.h"
 #include "app/ImageScaler.h"
 #include "app/OrientationService.h"
+#include "app/Texts.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "platform/core/Log.h"
@@ -11,12 +12,17 @@
 #include "platform/forms/TestDriver.h"
 #include "platform/ios/UIApplication.h"
 #include "platform/ios/UIWindow.h"
+#include "platform/forms/TypeRegistry.h"
 #include "platform/media/MediaPicker.h"
+#include "platform/scanner/LandscapeScannerPage.h"
 #include "platform/storage/StateDatabase.h"
 #include "platform/storage/TemporaryDataDirectory.h"
 #include "services/HttpClientProvider.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
 
 using namespace Platform::Forms;
 using Platform::iOS::UIApplication;
@@ -43,12 +49,17 @@ protected:
     void SetUp() override {
         HomePage::SetRoutes(AppTests::StandInRoutes());
         previousSink_ = Platform::Log::SetSink([this](std::string_view line) { log_.emplace_back(line); });
+        AppDelegate::SetComponentInitialisation([this] {
+            initialisedBeforeApp_ = Application::Current() == nullptr;
+            frameworkReadyFirst_ = TypeRegistry::Instance().Find("Label") != nullptr;
+        });
         AppDelegate::Register();
         application_ = UIApplication::Launch({"fieldapp"}, std::nullopt, AppDelegate::ClassName);
         delegate_ = std::dynamic_pointer_cast<AppDelegate>(application_->Delegate());
         driver_.Start(delegate_->Application());
     }
     void TearDown() override {
+        AppDelegate::SetComponentInitialisation(nullptr);
         application_->Terminate();
         EXPECT_TRUE(AppTests::StorageFolderAppears());
         Application::SetPropertiesStore(nullptr);
@@ -80,6 +91,8 @@ protected:
     std::shared_ptr<AppDelegate> delegate_;
     std::vector<std::string> log_;
     Platform::Log::Sink previousSink_;
+    bool initialisedBeforeApp_ = false;
+    bool frameworkReadyFirst_ = false;
 };
 
 TEST_F(AppDelegateTest, LaunchRegistersTheServicesAndShowsTheHub) {
@@ -99,6 +112,10 @@ TEST_F(AppDelegateTest, LaunchRegistersTheServicesAndShowsTheHub) {
     EXPECT_TRUE(std::dynamic_pointer_cast<HomePage>(Hub()));
     EXPECT_TRUE(Hub()->HasAppeared());
     EXPECT_EQ(Mask(), Portrait);
+
+    // The components' initialisation ran after the framework's and before the application object existed.
+    EXPECT_TRUE(initialisedBeforeApp_);
+    EXPECT_TRUE(frameworkReadyFirst_);
 }
 
 TEST_F(AppDelegateTest, PortraitBeforeTheApplicationObjectExists) {
@@ -142,6 +159,17 @@ TEST_F(AppDelegateTest, AModalPageWinsOverTheNavigationStack) {
 TEST_F(AppDelegateTest, TheWordTestIgnoresLetterCase) {
     PushModal(std::make_shared<PageWithLANDSCAPEInItsName>());
     EXPECT_EQ(Mask(), Landscape);
+}
+
+TEST(LandscapePageWordTest, OnlyTheScannerPageHoldsTheWord) {
+    auto holds = [](const std::type_info& type) {
+        auto name = TypeName(type);
+        std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return name.find(Texts::LandscapePageWord) != std::string::npos;
+    };
+    EXPECT_TRUE(holds(typeid(Platform::Scanner::LandscapeScannerPage)));
+    EXPECT_FALSE(holds(typeid(HomePage)));
+    EXPECT_FALSE(holds(typeid(NavigationPage)));
 }
 
 TEST_F(AppDelegateTest, APageOutsideAnyStackIsItsOwnVisiblePage) {
