@@ -1,5 +1,7 @@
 #include "sandbox/Credentials.h"
 
+#include "sandbox/PathText.h"
+
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -33,18 +35,14 @@ std::string ToHex(std::string_view bytes) {
 std::string FromHex(std::string_view hex) {
     if (hex.size() % 2 != 0)
         throw std::invalid_argument("odd number of hex digits");
-    auto value = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        throw std::invalid_argument("not a hex digit");
-    };
     std::string bytes;
-    for (std::size_t i = 0; i < hex.size(); i += 2)
-        bytes += static_cast<char>(value(hex[i]) * 16 + value(hex[i + 1]));
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int high = HexDigitValue(hex[i]);
+        const int low = HexDigitValue(hex[i + 1]);
+        if (high < 0 || low < 0)
+            throw std::invalid_argument("not a hex digit");
+        bytes += static_cast<char>(high * 16 + low);
+    }
     return bytes;
 }
 

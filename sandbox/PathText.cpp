@@ -3,9 +3,8 @@
 #include <charconv>
 
 namespace Sandbox {
-namespace {
 
-int HexValue(char c) {
+int HexDigitValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -14,6 +13,8 @@ int HexValue(char c) {
         return c - 'A' + 10;
     return -1;
 }
+
+namespace {
 
 std::optional<std::string> Decode(std::string_view segment) {
     std::string out;
@@ -24,8 +25,8 @@ std::optional<std::string> Decode(std::string_view segment) {
         }
         if (i + 2 >= segment.size())
             return std::nullopt;
-        const int high = HexValue(segment[i + 1]);
-        const int low = HexValue(segment[i + 2]);
+        const int high = HexDigitValue(segment[i + 1]);
+        const int low = HexDigitValue(segment[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         out += static_cast<char>(high * 16 + low);

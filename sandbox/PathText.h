@@ -15,6 +15,9 @@ namespace Sandbox {
 [[nodiscard]] std::optional<std::vector<std::string>> SegmentsUnder(std::string_view path,
                                                                     const std::vector<std::string>& prefix);
 
+// The value of a hex digit, or -1.
+[[nodiscard]] int HexDigitValue(char c);
+
 // The decimal text of a 32-bit integer, the whole text and nothing else.
 [[nodiscard]] std::optional<int> ParseInt32(std::string_view text);
 

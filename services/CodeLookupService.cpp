@@ -17,16 +17,6 @@ Task<std::optional<CodeLookupResult>> Lookup(std::string_view prefix, const std:
         client->GetAsync(std::string(prefix) + Platform::Http::Uri::EscapeDataString(code)));
 }
 
-std::string Describe(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 } // namespace
 
 Task<std::optional<CodeLookupResult>> CodeLookupService::GetByCodeAsync(std::string code) {
@@ -47,7 +37,9 @@ Task<std::optional<CodeLookupResult>> CodeLookupService::GetByCodeAlternateAsync
     } catch (...) {
         error = std::current_exception();
     }
-    if (error)
-        Platform::Log::WriteLine("CodeLookupService: the look-up of code '" + code + "' failed: " + Describe(error));
+    if (error) {
+        Platform::Log::WriteLine("CodeLookupService: the look-up of code '" + code + "' failed:");
+        Platform::Log::WriteLine(error);
+    }
     co_return result;
 }

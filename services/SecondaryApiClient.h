@@ -1,47 +1,21 @@
 #pragma once
 
-#include "platform/http/HttpClient.h"
-#include "platform/json/JsonWriter.h"
-#include "platform/storage/Stream.h"
-#include "platform/tasks/Task.h"
+#include "services/ApiClient.h"
+#include "services/ApiSettings.h"
 
-#include <memory>
-#include <string>
-#include <string_view>
+namespace ServicesDetail {
+struct SecondaryServer {
+    static const std::string& BaseAddressRoot() { return SecondaryApiSettings::BaseAddressRoot(); }
+    static constexpr std::string_view ServerHeaderValue = ApiConstants::SecondaryServerHeaderValue;
+};
+} // namespace ServicesDetail
 
-// The Cargomind server's two clients and request helpers. The shared client (GetClient) carries every JSON request,
-// the reachability checks and the services' photo uploads; the upload client (GetPlainClient) carries only
-// UploadFileAsync. Each is created at its first fetch and kept for the life of the process; every fetch brings
-// its Authorization header up to date with the stored login token. Safe to call from any thread.
-class SecondaryApiClient {
+// The Cargomind server's two clients and request helpers (see ServicesDetail::ApiClient), with a second
+// reachability check. Safe to call from any thread.
+class SecondaryApiClient : public ServicesDetail::ApiClient<ServicesDetail::SecondaryServer> {
 public:
-    static std::shared_ptr<Platform::Http::HttpClient> GetClient();
-    static std::shared_ptr<Platform::Http::HttpClient> GetPlainClient();
-
-    // The record as a JSON body; the task is the response, whatever its status, or the error.
-    template <Platform::Json::HasFieldTable R>
-    static Platform::Task<Platform::Http::HttpResponsePtr> PostJsonAsync(std::string_view relativeUrl, const R& record) {
-        return SendJson(Platform::Http::HttpMethod::Post, relativeUrl, Platform::Json::Write(record));
+    // The same check as IsServerReachableAsync on AlternateReachabilityPath.
+    static Platform::Task<bool> IsAlternatePathReachableAsync() {
+        return Core().IsPathReachableAsync(std::string(ApiConstants::AlternateReachabilityPath));
     }
-    template <Platform::Json::HasFieldTable R>
-    static Platform::Task<Platform::Http::HttpResponsePtr> PutJsonAsync(std::string_view relativeUrl, const R& record) {
-        return SendJson(Platform::Http::HttpMethod::Put, relativeUrl, Platform::Json::Write(record));
-    }
-
-    // True exactly when ReachabilityPath answers with a success status; any error gives false.
-    static Platform::Task<bool> IsServerReachableAsync();
-    // The same check on AlternateReachabilityPath.
-    static Platform::Task<bool> IsAlternatePathReachableAsync();
-
-    // Reads the stream to its end (left open) into byte-array content without a content type.
-    static std::shared_ptr<Platform::Http::ByteArrayContent> StreamToContent(Platform::Storage::Stream& stream);
-
-    // Uploads the photo file at the full path as one unnamed multipart part; true exactly for a success
-    // status, false for every failure (a missing file included).
-    static Platform::Task<bool> UploadFileAsync(std::string filePath, std::string firstUrlPart,
-                                                std::string secondUrlPart, std::string partHeaderValue);
-
-private:
-    static Platform::Task<Platform::Http::HttpResponsePtr> SendJson(Platform::Http::HttpMethod method,
-                                                                    std::string_view relativeUrl, std::string json);
 };

@@ -1,8 +1,8 @@
 #include "platform/http/HeaderValues.h"
 
 #include "platform/http/HttpExceptions.h"
+#include "platform/http/detail/Text.h"
 
-#include <cctype>
 #include <cstdio>
 
 namespace Platform::Http {
@@ -23,21 +23,6 @@ bool IsToken(std::string_view text) {
             return false;
     }
     return true;
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string Lower(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return result;
 }
 
 bool IsMediaType(std::string_view text) {
@@ -71,17 +56,17 @@ MediaTypeHeaderValue::MediaTypeHeaderValue(std::string_view mediaType, std::opti
 
 std::optional<MediaTypeHeaderValue> MediaTypeHeaderValue::TryParse(std::string_view text) {
     const auto semicolon = text.find(';');
-    const std::string mediaType = Lower(Trim(text.substr(0, semicolon)));
+    const std::string mediaType = Detail::AsciiLower(Detail::TrimOws(text.substr(0, semicolon)));
     if (!IsMediaType(mediaType))
         return std::nullopt;
     std::optional<std::string> charSet;
     std::size_t at = semicolon;
     while (at != std::string_view::npos) {
         const auto next = text.find(';', at + 1);
-        const std::string_view parameter = Trim(text.substr(at + 1, next - at - 1));
+        const std::string_view parameter = Detail::TrimOws(text.substr(at + 1, next - at - 1));
         const auto equals = parameter.find('=');
-        if (equals != std::string_view::npos && Lower(Trim(parameter.substr(0, equals))) == "charset") {
-            std::string_view value = Trim(parameter.substr(equals + 1));
+        if (equals != std::string_view::npos && Detail::AsciiLower(Detail::TrimOws(parameter.substr(0, equals))) == "charset") {
+            std::string_view value = Detail::TrimOws(parameter.substr(equals + 1));
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
                 value = value.substr(1, value.size() - 2);
             if (IsToken(value))

@@ -2,10 +2,10 @@
 
 #include "platform/http/TransferEngine.h"
 #include "platform/http/Uri.h"
+#include "platform/http/detail/Text.h"
 
 #include <mutex>
 #include <stdexcept>
-#include <strings.h>
 
 namespace Platform::Http {
 
@@ -50,23 +50,21 @@ std::chrono::milliseconds HttpClient::Timeout() const {
 }
 
 Task<HttpResponsePtr> HttpClient::GetAsync(std::string_view requestUri) {
-    HttpRequestMessage request;
-    request.Method = HttpMethod::Get;
-    request.RequestUri = std::string(requestUri);
-    return SendAsync(request);
+    return Send(HttpMethod::Get, requestUri, nullptr);
 }
 
 Task<HttpResponsePtr> HttpClient::PostAsync(std::string_view requestUri, std::shared_ptr<HttpContent> content) {
-    HttpRequestMessage request;
-    request.Method = HttpMethod::Post;
-    request.RequestUri = std::string(requestUri);
-    request.Content = std::move(content);
-    return SendAsync(request);
+    return Send(HttpMethod::Post, requestUri, std::move(content));
 }
 
 Task<HttpResponsePtr> HttpClient::PutAsync(std::string_view requestUri, std::shared_ptr<HttpContent> content) {
+    return Send(HttpMethod::Put, requestUri, std::move(content));
+}
+
+Task<HttpResponsePtr> HttpClient::Send(HttpMethod method, std::string_view requestUri,
+                                       std::shared_ptr<HttpContent> content) {
     HttpRequestMessage request;
-    request.Method = HttpMethod::Put;
+    request.Method = method;
     request.RequestUri = std::string(requestUri);
     request.Content = std::move(content);
     return SendAsync(request);
@@ -102,7 +100,7 @@ Task<HttpResponsePtr> HttpClient::SendAsync(const HttpRequestMessage& request) {
         std::vector<std::pair<std::string, std::string>> merged;
         for (auto& [name, value] : transfer.Headers) {
             auto same = std::find_if(merged.begin(), merged.end(),
-                                     [&](const auto& line) { return ::strcasecmp(line.first.c_str(), name.c_str()) == 0; });
+                                     [&](const auto& line) { return Detail::EqualsNoCase(line.first, name); });
             if (same == merged.end())
                 merged.emplace_back(std::move(name), std::move(value));
             else

@@ -56,6 +56,8 @@ public:
 private:
     struct Settings;
 
+    Task<HttpResponsePtr> Send(HttpMethod method, std::string_view requestUri, std::shared_ptr<HttpContent> content);
+
     std::shared_ptr<const HttpClientHandler> handler_;
     std::unique_ptr<Settings> settings_;
     HttpRequestHeaders defaultHeaders_;

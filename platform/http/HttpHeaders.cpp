@@ -1,16 +1,12 @@
 #include "platform/http/HttpHeaders.h"
 
+#include "platform/http/detail/Text.h"
+
 #include <algorithm>
-#include <strings.h>
 
 namespace Platform::Http {
-namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && ::strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-} // namespace
+using Detail::EqualsNoCase;
 
 HttpHeaders::HttpHeaders(const HttpHeaders& other) : entries_(other.Entries()) {}
 
@@ -36,19 +32,19 @@ void HttpHeaders::AddValidated(std::string_view name, std::string value) {
 
 bool HttpHeaders::Remove(std::string_view name) {
     std::lock_guard lock(mutex_);
-    return std::erase_if(entries_, [&](const Entry& entry) { return SameName(entry.first, name); }) > 0;
+    return std::erase_if(entries_, [&](const Entry& entry) { return EqualsNoCase(entry.first, name); }) > 0;
 }
 
 bool HttpHeaders::Contains(std::string_view name) const {
     std::lock_guard lock(mutex_);
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) { return SameName(entry.first, name); });
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& entry) { return EqualsNoCase(entry.first, name); });
 }
 
 std::vector<std::string> HttpHeaders::GetValues(std::string_view name) const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> values;
     for (const auto& [entryName, value] : entries_) {
-        if (SameName(entryName, name))
+        if (EqualsNoCase(entryName, name))
             values.push_back(value);
     }
     return values;
@@ -82,13 +78,13 @@ void HttpHeaders::Clear() {
 void HttpHeaders::Set(std::string_view name, std::string value) {
     std::lock_guard lock(mutex_);
     const auto first =
-        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) { return SameName(entry.first, name); });
+        std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) { return EqualsNoCase(entry.first, name); });
     if (first == entries_.end()) {
         entries_.emplace_back(std::string(name), std::move(value));
         return;
     }
     first->second = std::move(value);
-    entries_.erase(std::remove_if(first + 1, entries_.end(), [&](const Entry& entry) { return SameName(entry.first, name); }),
+    entries_.erase(std::remove_if(first + 1, entries_.end(), [&](const Entry& entry) { return EqualsNoCase(entry.first, name); }),
                    entries_.end());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/http/TransferEngine.h"
 
 #include "platform/http/HttpExceptions.h"
+#include "platform/http/detail/Text.h"
 #include "platform/tasks/TaskCompletionSource.h"
 
 #include <curl/curl.h>
@@ -10,15 +11,10 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <strings.h>
 #include <thread>
 
 namespace Platform::Http::Detail {
 namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && ::strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
-}
 
 // Received header values are kept readable but never carry a control character onwards.
 std::string CleanValue(std::string_view value) {
@@ -94,12 +90,8 @@ struct Transfer {
         }
         const auto colon = line.find(':');
         if (colon != std::string_view::npos && colon > 0) {
-            std::string_view value = line.substr(colon + 1);
-            while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
-                value.remove_prefix(1);
-            while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
-                value.remove_suffix(1);
-            self->responseHeaders.emplace_back(std::string(line.substr(0, colon)), CleanValue(value));
+            self->responseHeaders.emplace_back(std::string(line.substr(0, colon)),
+                                               CleanValue(Detail::TrimOws(line.substr(colon + 1))));
         }
         return size * count;
     }
@@ -131,8 +123,8 @@ struct Transfer {
         bool hasAccept = false;
         bool hasContentType = false;
         for (const auto& [name, value] : request.Headers) {
-            hasAccept = hasAccept || ::strcasecmp(name.c_str(), "Accept") == 0;
-            hasContentType = hasContentType || ::strcasecmp(name.c_str(), "Content-Type") == 0;
+            hasAccept = hasAccept || Detail::EqualsNoCase(name, "Accept");
+            hasContentType = hasContentType || Detail::EqualsNoCase(name, "Content-Type");
             // "Name;" is curl's way of sending a header with an empty value.
             const std::string line = value.empty() ? name + ";" : name + ": " + value;
             headerList = curl_slist_append(headerList, line.c_str());
@@ -194,12 +186,11 @@ struct Transfer {
         const bool decoded = request.Handler.AutomaticDecompression != DecompressionMethods::None;
         for (const auto& [name, value] : responseHeaders) {
             // A decoded body no longer has the coding or the length that the server sent.
-            const bool coding = ::strcasecmp(name.c_str(), "Content-Encoding") == 0 ||
-                                ::strcasecmp(name.c_str(), "Content-Length") == 0;
+            const bool coding = Detail::EqualsNoCase(name, "Content-Encoding") || Detail::EqualsNoCase(name, "Content-Length");
             if (decoded && coding)
                 continue;
             try {
-                (StartsWithNoCase(name, "Content-") ? content->Headers() : headers).Add(name, value);
+                (Detail::StartsWithNoCase(name, "Content-") ? content->Headers() : headers).Add(name, value);
             } catch (const HeaderFormatException&) {
                 // A line whose name is not a token is dropped; the rest of the response stands.
             }

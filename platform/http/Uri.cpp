@@ -1,6 +1,7 @@
 #include "platform/http/Uri.h"
 
 #include "platform/http/HttpExceptions.h"
+#include "platform/http/detail/Text.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -9,13 +10,6 @@
 
 namespace Platform::Http {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return result;
-}
 
 // The scheme of an absolute reference, or empty.
 std::string_view SchemeOf(std::string_view text) {
@@ -87,7 +81,7 @@ void Uri::CheckCharacters(std::string_view text) {
 
 Uri::Uri(std::string_view text) {
     CheckCharacters(text);
-    scheme_ = Lower(SchemeOf(text));
+    scheme_ = Detail::AsciiLower(SchemeOf(text));
     if (scheme_ != "http" && scheme_ != "https")
         throw UriFormatException("not an absolute http or https URI: '" + std::string(text) + "'");
     std::string_view rest = text.substr(scheme_.size() + 1);
@@ -119,7 +113,7 @@ std::string Uri::ToString() const {
 }
 
 bool Uri::IsLoopback() const {
-    if (Lower(host_) == "localhost")
+    if (Detail::EqualsNoCase(host_, "localhost"))
         return true;
     unsigned char address[16];
     if (inet_pton(AF_INET, host_.c_str(), address) == 1)

@@ -126,11 +126,13 @@ TEST_F(CargomindServicesTest, LookupErrorsGiveNothingAndOnlyTheAlternateLogsThem
     EXPECT_FALSE(CodeLookupService::GetByCodeAlternateAsync(FoundCode).Result().has_value()); // no error: no line
     Platform::Log::SetSink(previous);
 
-    ASSERT_EQ(lines.size(), 2u);
-    for (const auto& line : lines) {
-        EXPECT_NE(line.find(FoundCode), std::string::npos) << line;
+    // Two failed alternate look-ups, two lines each: which code, then the error.
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[0].find(FoundCode), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("HttpRequestException"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[3].find("JsonException"), std::string::npos) << lines[3];
+    for (const auto& line : lines)
         EXPECT_EQ(line.find(token), std::string::npos) << "the token leaked into the log: " << line;
-    }
 }
 
 } // namespace
