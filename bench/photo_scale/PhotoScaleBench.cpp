@@ -2,6 +2,10 @@
 // 12-megapixel phone photo recorded Right (EXIF 6). Each run is a separate process; wall time is measured
 // around spawn and wait, peak memory is the child's maximum resident set (wait4). Runs are interleaved so
 // that drift of the machine hits every program alike. Prints medians, ratios and the output checks.
+//
+// NOTE: a spawned child's maximum resident set starts from its parent's peak (the child shares the parent's
+// memory until it runs its program), so this process stays small until every run is done: the source photo
+// is drawn by a child of its own (`--write-source`), and the outputs are only read afterwards.
 #include "platform/media/ExifMetadata.h"
 #include "platform/media/JpegCodec.h"
 #include "platform/media/samples/SampleScene.h"
@@ -127,16 +131,24 @@ std::string Fixed(double value, int decimals)
 
 } // namespace
 
+// A phone photo: 4032 x 3024 stored, held upright (so recorded Right), quality 92, orientation in EXIF.
+void WriteSource(const fs::path& path)
+{
+    const Bitmap stored = Samples::StoredAs(Samples::RenderScene(StoredHeight, StoredWidth), ImageOrientation::Right);
+    WriteBytes(path, EncodeJpeg(stored, 92, MakeExifPayload(ImageOrientation::Right)));
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--write-source") {
+        WriteSource(argv[2]);
+        return 0;
+    }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : DefaultRuns;
     const fs::path folder = fs::temp_directory_path() / ("photo_scale_bench." + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path source = folder / "source.jpg";
-
-    // A phone photo: 4032 x 3024 stored, held upright (so recorded Right), quality 92, orientation in EXIF.
-    const Bitmap stored = Samples::StoredAs(Samples::RenderScene(StoredHeight, StoredWidth), ImageOrientation::Right);
-    WriteBytes(source, EncodeJpeg(stored, 92, MakeExifPayload(ImageOrientation::Right)));
+    RunOnce({fs::read_symlink("/proc/self/exe").string(), "--write-source", source.string()});
     std::cout << "source: " << StoredWidth << "x" << StoredHeight << " recorded Right, "
               << Fixed(fs::file_size(source) / 1048576.0, 2) << " MB\n";
 
