@@ -21,7 +21,6 @@ constexpr std::uint8_t StartOfImage = 0xD8;
 constexpr std::uint8_t StartOfScan = 0xDA;
 constexpr std::uint8_t App1 = 0xE1;
 constexpr std::uint8_t ExifSignature[] = {'E', 'x', 'i', 'f', 0, 0};
-constexpr std::size_t MaxSegmentPayload = 0xFFFF - 2;
 
 struct ExifDataDeleter {
     void operator()(ExifData* data) const { exif_data_unref(data); }
@@ -144,28 +143,6 @@ std::vector<std::uint8_t> RewriteExifPayload(std::span<const std::uint8_t> paylo
     SetShortIfPresent(data.get(), EXIF_IFD_EXIF, EXIF_TAG_PIXEL_X_DIMENSION, width);
     SetShortIfPresent(data.get(), EXIF_IFD_EXIF, EXIF_TAG_PIXEL_Y_DIMENSION, height);
     return SaveExif(data.get());
-}
-
-std::vector<std::uint8_t> InsertExifPayload(std::span<const std::uint8_t> jpeg, std::span<const std::uint8_t> payload)
-{
-    if (jpeg.size() < 2 || jpeg[0] != MarkerStart || jpeg[1] != StartOfImage)
-        throw ImageError("not a JPEG image");
-    if (payload.size() < sizeof ExifSignature
-        || !std::equal(std::begin(ExifSignature), std::end(ExifSignature), payload.begin()))
-        throw ImageError("not an EXIF payload");
-    if (payload.size() > MaxSegmentPayload)
-        throw ImageError("EXIF data too large for one segment");
-
-    const std::size_t length = payload.size() + 2;
-    const std::uint8_t segmentHeader[] = {MarkerStart, App1, static_cast<std::uint8_t>(length >> 8),
-                                          static_cast<std::uint8_t>(length & 0xFF)};
-    std::vector<std::uint8_t> result(jpeg.size() + sizeof segmentHeader + payload.size());
-    std::uint8_t* out = result.data();
-    std::memcpy(out, jpeg.data(), 2);
-    std::memcpy(out += 2, segmentHeader, sizeof segmentHeader);
-    std::memcpy(out += sizeof segmentHeader, payload.data(), payload.size());
-    std::memcpy(out + payload.size(), jpeg.data() + 2, jpeg.size() - 2);
-    return result;
 }
 
 } // namespace Platform::Media

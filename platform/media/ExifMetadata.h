@@ -23,7 +23,4 @@ std::vector<std::uint8_t> MakeExifPayload(ImageOrientation orientation);
 std::vector<std::uint8_t> RewriteExifPayload(std::span<const std::uint8_t> payload, ImageOrientation orientation,
                                              int width, int height);
 
-// The JPEG with an EXIF segment inserted right after its start marker. The payload must start with "Exif\0\0".
-std::vector<std::uint8_t> InsertExifPayload(std::span<const std::uint8_t> jpeg, std::span<const std::uint8_t> payload);
-
 } // namespace Platform::Media

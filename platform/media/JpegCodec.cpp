@@ -38,12 +38,7 @@ unsigned long CheckedSize(std::span<const std::uint8_t> jpeg)
     return static_cast<unsigned long>(jpeg.size());
 }
 
-struct Header {
-    int Width = 0;
-    int Height = 0;
-};
-
-Header ReadHeader(void* handle, std::span<const std::uint8_t> jpeg)
+JpegInfo ReadHeader(void* handle, std::span<const std::uint8_t> jpeg)
 {
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(handle, jpeg.data(), CheckedSize(jpeg), &width, &height, &subsampling, &colorspace) != 0)
@@ -53,7 +48,7 @@ Header ReadHeader(void* handle, std::span<const std::uint8_t> jpeg)
     return {width, height};
 }
 
-tjscalingfactor ChooseScaling(const Header& header, int minWidth, int minHeight)
+tjscalingfactor ChooseScaling(const JpegInfo& header, int minWidth, int minHeight)
 {
     const tjscalingfactor full{1, 1};
     if (minWidth <= 0 && minHeight <= 0)
@@ -80,14 +75,13 @@ tjscalingfactor ChooseScaling(const Header& header, int minWidth, int minHeight)
 JpegInfo ReadJpegInfo(std::span<const std::uint8_t> jpeg)
 {
     const Handle handle = NewDecompressor();
-    const Header header = ReadHeader(handle.get(), jpeg);
-    return {header.Width, header.Height};
+    return ReadHeader(handle.get(), jpeg);
 }
 
 Bitmap DecodeJpeg(std::span<const std::uint8_t> jpeg, int minWidth, int minHeight)
 {
     const Handle handle = NewDecompressor();
-    const Header header = ReadHeader(handle.get(), jpeg);
+    const JpegInfo header = ReadHeader(handle.get(), jpeg);
     const tjscalingfactor scaling = ChooseScaling(header, minWidth, minHeight);
 
     Bitmap bitmap(TJSCALED(header.Width, scaling), TJSCALED(header.Height, scaling));

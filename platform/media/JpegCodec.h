@@ -15,8 +15,8 @@ struct JpegInfo {
 // The stored size of a JPEG, read from its header; ImageError when the data is not a JPEG image.
 JpegInfo ReadJpegInfo(std::span<const std::uint8_t> jpeg);
 
-// Decodes the JPEG at the smallest of the decoder's DCT scaling factors (1/8 to 2) whose result is at least
-// minWidth x minHeight, or at full size when none is asked for. Scaling inside the inverse DCT skips most of
+// Decodes the JPEG at the smallest of the decoder's DCT scaling factors (1/8 up to full size) whose result is
+// at least minWidth x minHeight; at full size when no minimum is asked for or none is small enough. Scaling inside the inverse DCT skips most of
 // the decoding work and memory of a full-size bitmap.
 Bitmap DecodeJpeg(std::span<const std::uint8_t> jpeg, int minWidth = 0, int minHeight = 0);
 

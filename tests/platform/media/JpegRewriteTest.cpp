@@ -24,7 +24,7 @@ TEST(ExifMetadataTest, ReadsEveryRecordedOrientationAndRefusesOthers)
                                          ImageOrientation::Left};
     for (int value = 1; value <= 8; ++value) {
         EXPECT_EQ(ReadOrientation(WithApp1(jpeg, OrientationExif(value))), expected[value - 1]) << value;
-        const auto written = InsertExifPayload(jpeg, MakeExifPayload(expected[value - 1]));
+        const auto written = EncodeJpeg(StoredQuadrants(32, 16, 1), 90, MakeExifPayload(expected[value - 1]));
         EXPECT_EQ(ReadOrientation(written), expected[value - 1]) << "written for " << value;
     }
     EXPECT_THROW(ReadOrientation(WithApp1(jpeg, OrientationExif(9))), ImageError);
