@@ -41,26 +41,12 @@ std::string_view ShortName(std::string_view name) {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-// NOTE: the colour type does not read markup text itself yet (no Color::Parse), so markup reads colours here:
-// a framework colour name, else hexadecimal.
-Color ParseColor(std::string_view text) {
-    auto trimmed = TextParsing::Trim(text);
-    if (auto named = Color::FromName(trimmed))
-        return *named;
-    return Color::FromHex(trimmed);
-}
-
 template <class T>
 T FromText(std::string_view text) {
-    if constexpr (std::is_same_v<T, Color>)
-        return ParseColor(text);
-    else
-        return TextConversion<T>::FromText(text);
+    return TextConversion<T>::FromText(text);
 }
 
 Value FromText(const BindableProperty& property, std::string_view text, const BindableObject& target) {
-    if (property.ReturnType() == typeid(Color))
-        return Value(ParseColor(text));
     return property.ConvertFromText(text, &target);
 }
 
