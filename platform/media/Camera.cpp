@@ -1,17 +1,20 @@
 #include "platform/media/Camera.h"
 
+#include "platform/media/CameraError.h"
 #include "platform/media/ExifMetadata.h"
+#include "platform/media/FileRewrite.h"
+#include "platform/media/ImageError.h"
 #include "platform/media/JpegCodec.h"
 #include "platform/media/SamplePhotoSource.h"
 #include "platform/storage/DataDirectory.h"
 
+#include <chrono>
 #include <mutex>
+#include <string>
 
 namespace Platform::Media {
 
 namespace {
-
-constexpr int FullQuality = 100;
 
 std::mutex& SourceMutex()
 {
@@ -49,14 +52,30 @@ std::filesystem::path Camera::Folder()
 
 std::vector<std::uint8_t> Camera::Develop(std::span<const std::uint8_t> jpeg, const JpegRewriteOptions& options)
 {
-    const JpegInfo info = ReadJpegInfo(jpeg);
-    const PixelSize bounded = BoundedSize(info.Width, info.Height, options.MaxSide);
-    const bool resize = bounded.Width != info.Width || bounded.Height != info.Height;
-    const bool turn = options.Upright && ReadOrientation(jpeg) != ImageOrientation::Up;
-    if (!resize && !turn && options.Quality >= FullQuality && options.KeepMetadata)
-        return {jpeg.begin(), jpeg.end()};
-    const ByteBuffer developed = RewriteJpeg(jpeg, options).Jpeg;
-    return {developed.begin(), developed.end()};
+    try {
+        const JpegInfo info = ReadJpegInfo(jpeg);
+        const PixelSize bounded = BoundedSize(info.Width, info.Height, options.MaxSide);
+        const bool resize = bounded.Width != info.Width || bounded.Height != info.Height;
+        const bool turn = options.Upright && ReadOrientation(jpeg) != ImageOrientation::Up;
+        if (!resize && !turn && options.Quality >= FullQuality && options.KeepMetadata)
+            return {jpeg.begin(), jpeg.end()};
+        const ByteBuffer developed = RewriteJpeg(jpeg, options).Jpeg;
+        return {developed.begin(), developed.end()};
+    } catch (const ImageError& error) {
+        throw CameraError(std::string("the capture gave no usable photo: ") + error.what());
+    }
+}
+
+std::filesystem::path Camera::Keep(const std::filesystem::path& folder, std::string name,
+                                   std::span<const std::uint8_t> photo)
+{
+    if (name.empty())
+        name = "IMG_" + std::to_string(std::chrono::system_clock::now().time_since_epoch().count()) + ".jpg";
+    try {
+        return WriteNewFile(folder, name, photo);
+    } catch (const ImageError& error) {
+        throw CameraError(std::string("the photo could not be written: ") + error.what());
+    }
 }
 
 } // namespace Platform::Media

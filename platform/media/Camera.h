@@ -17,6 +17,8 @@ enum class CameraDevice {
 // an image source: the sample photos shipped with the app unless a test or the runner installs another.
 class Camera {
 public:
+    static constexpr int FullQuality = 100;
+
     static std::shared_ptr<ImageSource> Source();
     // nullptr goes back to the sample photos.
     static void SetSource(std::shared_ptr<ImageSource> source);
@@ -26,7 +28,13 @@ public:
 
     // The photo as the component writes it: bounded, re-encoded and turned as asked. A photo that needs none
     // of it (within the bound, full quality, already as it should stand) keeps the camera's own bytes.
+    // CameraError when the capture gave no picture.
     static std::vector<std::uint8_t> Develop(std::span<const std::uint8_t> jpeg, const JpegRewriteOptions& options);
+
+    // Writes the photo as a new file (see WriteNewFile); an empty name becomes one made from the time.
+    // CameraError when it cannot be written.
+    static std::filesystem::path Keep(const std::filesystem::path& folder, std::string name,
+                                      std::span<const std::uint8_t> photo);
 };
 
 } // namespace Platform::Media

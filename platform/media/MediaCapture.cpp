@@ -1,10 +1,8 @@
 #include "platform/media/MediaCapture.h"
 
 #include "platform/media/CameraError.h"
-#include "platform/media/FileRewrite.h"
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
 
 namespace Platform::Media {
@@ -24,12 +22,8 @@ std::filesystem::path CheckedRelativeFolder(const std::string& directory)
     return path;
 }
 
-std::string CheckedName(const std::string& name)
+const std::string& CheckedName(const std::string& name)
 {
-    if (name.empty()) {
-        const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
-        return "IMG_" + std::to_string(stamp) + ".jpg";
-    }
     if (name == "." || name == ".." || name.find('/') != std::string::npos)
         throw std::invalid_argument("the photo name must be a plain file name: " + name);
     return name;
@@ -39,7 +33,7 @@ std::string CheckedName(const std::string& name)
 
 void MediaCaptureOptions::SetCompressionQuality(int quality)
 {
-    compressionQuality_ = std::clamp(quality, 0, 100);
+    compressionQuality_ = std::clamp(quality, 0, Camera::FullQuality);
 }
 
 MediaCapture& MediaCapture::Current()
@@ -86,13 +80,8 @@ Task<std::shared_ptr<MediaFile>> MediaCapture::TakePhotoAsync(MediaCaptureOption
     // NOTE: the work is a named local, not a temporary in the co_await expression: GCC 12 destroys
     // temporaries captured there twice.
     auto writePhoto = [&captured, develop, folder, name] {
-        std::vector<std::uint8_t> photo;
-        try {
-            photo = Camera::Develop(captured, develop);
-        } catch (const std::exception& error) {
-            throw CameraError(std::string("the photo could not be written: ") + error.what());
-        }
-        const std::filesystem::path path = WriteNewFile(folder, name, photo);
+        std::vector<std::uint8_t> photo = Camera::Develop(captured, develop);
+        const std::filesystem::path path = Camera::Keep(folder, name, photo);
         return std::make_shared<MediaFile>(std::move(photo), path.string());
     };
     const Task<std::shared_ptr<MediaFile>> written = Task<>::Run(std::move(writePhoto));

@@ -25,7 +25,7 @@ public:
     void SetCompressionQuality(int quality); // clamped to 0 to 100
 
 private:
-    int compressionQuality_ = 100;
+    int compressionQuality_ = Camera::FullQuality;
 };
 
 // The media component's shared instance: photos from the shared camera (Camera::Source()), kept as files

@@ -1,18 +1,10 @@
 #include "platform/media/MediaPicker.h"
 
 #include "platform/media/CameraError.h"
-#include "platform/media/FileRewrite.h"
 
-#include <chrono>
 #include <string>
 
 namespace Platform::Media {
-
-namespace {
-
-constexpr int FullQuality = 100;
-
-} // namespace
 
 std::filesystem::path MediaPicker::SavedPhotosFolder()
 {
@@ -30,25 +22,19 @@ Task<std::shared_ptr<MediaFile>> MediaPicker::TakePhotoAsync(MediaPickerOptions 
     const std::vector<std::uint8_t> captured = co_await capture;
 
     const JpegRewriteOptions develop{.MaxSide = options.MaxPixelDimension.value_or(0),
-                                     .Quality = options.PercentQuality.value_or(FullQuality),
+                                     .Quality = options.PercentQuality.value_or(Camera::FullQuality),
                                      .Upright = false,
                                      .KeepMetadata = true};
     // NOTE: the work is a named local, not a temporary in the co_await expression: GCC 12 destroys
     // temporaries captured there twice.
-    auto developPhoto = [&captured, develop] {
-        try {
-            return Camera::Develop(captured, develop);
-        } catch (const std::exception& error) {
-            throw CameraError(std::string("the photo could not be written: ") + error.what());
-        }
+    auto developPhoto = [&captured, develop, save = options.SaveMediaOnCapture] {
+        std::vector<std::uint8_t> photo = Camera::Develop(captured, develop);
+        if (save)
+            Camera::Keep(SavedPhotosFolder(), {}, photo);
+        return photo;
     };
     const Task<std::vector<std::uint8_t>> developed = Task<>::Run(std::move(developPhoto));
     std::vector<std::uint8_t> photo = co_await developed;
-
-    if (options.SaveMediaOnCapture) {
-        const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
-        WriteNewFile(SavedPhotosFolder(), "IMG_" + std::to_string(stamp) + ".jpg", photo);
-    }
     co_return std::make_shared<MediaFile>(std::move(photo), std::string());
 }
 
