@@ -32,7 +32,7 @@ ExifDataPtr LoadExif(std::span<const std::uint8_t> payload)
     ExifDataPtr data(exif_data_new());
     if (!data)
         throw ImageError("out of memory reading EXIF data");
-    // Read the block as it is: following the specification would add and "fix" tags we then write back.
+    // Read the block as it is: enforcing the EXIF standard would add and "fix" tags that we then write back.
     exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
     exif_data_load_data(data.get(), payload.data(), static_cast<unsigned int>(payload.size()));
     return data;
