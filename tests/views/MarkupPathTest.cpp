@@ -273,5 +273,23 @@ TEST_F(MarkupPathTest, ScannerOverlayFromMarkupRaisesItsEventsAndBindsItsOwnProp
     subscription.Unsubscribe();
 }
 
+TEST_F(MarkupPathTest, PageMarkupNamesTheViewsByTheirClass) {
+    auto content = std::make_shared<ContentView>();
+    Markup::Load(*content, R"(<ContentView xmlns="urn:platform-forms" xmlns:x="urn:platform-forms:markup">
+  <StackLayout>
+    <PageHeaderView x:Name="Header" Title="Records" BarColor="#1DBAEA"/>
+    <InputFieldView x:Name="Remark" Label="Remark" IsEditable="False"/>
+  </StackLayout>
+</ContentView>)");
+    auto header = content->FindByName<PageHeaderView>("Header");
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->Title(), "Records");
+    EXPECT_EQ(header->BarColor(), Color::FromHex(Texts::SecondaryBarColour));
+    auto remark = content->FindByName<InputFieldView>("Remark");
+    ASSERT_TRUE(remark);
+    EXPECT_EQ(remark->Label(), "Remark");
+    EXPECT_FALSE(remark->ValueEntry->IsEnabled());
+}
+
 } // namespace
 } // namespace ViewTests

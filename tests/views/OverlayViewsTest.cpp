@@ -75,7 +75,7 @@ TEST_F(BusyOverlayViewTest, VisibleOverlayDimsTheWholePageWithItsCentredWhiteTex
     ASSERT_TRUE(label);
     EXPECT_EQ(label->Text(), Texts::BusyText);
     EXPECT_EQ(label->TextColor(), Color::White());
-    EXPECT_EQ(label->FontAttributes(), FontAttributes::Bold) << "LabelStyleStrong";
+    EXPECT_EQ(label->Style(), AppStyle(Texts::LabelStyleStrong));
     EXPECT_EQ(label->HorizontalTextAlignment(), TextAlignment::Center);
     EXPECT_EQ(label->VerticalTextAlignment(), TextAlignment::Center);
     EXPECT_EQ(label->Bounds().Width, 390);
@@ -109,7 +109,7 @@ TEST_F(CaptionViewTest, ShowsTheImageThenTheCaptionOnOneLine) {
     auto label = std::dynamic_pointer_cast<Label>(stack->Children()[1]);
     ASSERT_TRUE(label);
     EXPECT_EQ(label->Text(), Texts::CaptionViewText);
-    EXPECT_EQ(label->FontSize(), 18) << "LabelStyleCaption";
+    EXPECT_EQ(label->Style(), AppStyle(Texts::LabelStyleCaption));
 }
 
 class ScannerOverlayViewTest : public ViewTest {

@@ -1,53 +1,48 @@
 #include "ViewTestSupport.h"
 
-#include "platform/forms/Label.h"
-#include "platform/forms/NavigationPage.h"
+#include "app/Texts.h"
+#include "platform/forms/Init.h"
 #include "platform/forms/Style.h"
 #include "platform/forms/layout/LayoutEngine.h"
-#include "app/Texts.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/storage/StateDatabase.h"
+#include "platform/storage/StorageFolder.h"
+#include "views/ViewTypes.h"
+
+#include <filesystem>
 
 namespace ViewTests {
 
 using namespace Platform::Forms;
 
-namespace {
-
-std::shared_ptr<Style> LabelStyle(double fontSize, FontAttributes attributes, std::optional<Color> textColor = {}) {
-    auto style = Style::For<Label>("Label");
-    style->Add(Label::FontSizeProperty(), fontSize);
-    style->Add(Label::FontAttributesProperty(), attributes);
-    if (textColor)
-        style->Add(Label::TextColorProperty(), *textColor);
-    return style;
-}
-
-} // namespace
-
-ViewTestApp::ViewTestApp() {
-    auto resources = std::make_shared<ResourceDictionary>();
-    resources->Add(std::string(Texts::LabelStyleStrong), LabelStyle(14, FontAttributes::Bold));
-    resources->Add(std::string(Texts::LabelStyleCard), LabelStyle(14, FontAttributes::None));
-    resources->Add(std::string(Texts::LabelStyleValue), LabelStyle(14, FontAttributes::None));
-    resources->Add(std::string(Texts::LabelStyleCaption), LabelStyle(18, FontAttributes::None));
-    resources->Add(std::string(Texts::LabelStyleLine), LabelStyle(12, FontAttributes::None, Color::FromRgb(1, 29, 73)));
-    SetResources(resources);
-
-    RootPage = std::make_shared<ContentPage>();
-    SetMainPage(std::make_shared<NavigationPage>(RootPage));
-}
-
 ViewTest::ViewTest() : previousCulture_(Platform::Culture::Current()) {
     Platform::Culture::SetCurrent(*Platform::Culture::FromName("de-DE"));
-    app = driver.Start<ViewTestApp>();
+    Init();
+    RegisterViewTypes();
+    app = driver.Start<App>();
+    page = std::make_shared<ContentPage>();
+    (void)app->MainPage()->Navigation().PushAsync(page);
+    driver.RunUntilIdle();
 }
 
-ViewTest::~ViewTest() { Platform::Culture::SetCurrent(*previousCulture_); }
+ViewTest::~ViewTest() {
+    // The app opens its storage folder in the background; the data directory goes only after it is there.
+    auto folder = std::filesystem::path(Platform::Storage::FileSystem::Current().LocalStorage()->Path()) /
+                  Texts::StorageFolderName;
+    EXPECT_TRUE(driver.RunUntil([&] { return std::filesystem::is_directory(folder); }));
+    Platform::Storage::StateDatabase::CloseShared();
+    Platform::Culture::SetCurrent(*previousCulture_);
+}
 
 void ViewTest::Show(std::shared_ptr<View> view) {
-    app->RootPage->SetContent(std::move(view));
+    page->SetContent(std::move(view));
     driver.RunUntilIdle();
 }
 
 void ViewTest::LayOut() { LayoutEngine().Arrange(*driver.VisiblePage(), Rectangle(0, 0, 390, 844)); }
+
+std::shared_ptr<Style> ViewTest::AppStyle(std::string_view key) const {
+    return app->Resources().Get<std::shared_ptr<Style>>(key);
+}
 
 } // namespace ViewTests
