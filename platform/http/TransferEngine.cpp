@@ -11,10 +11,16 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace Platform::Http::Detail {
 namespace {
+
+// The exception is made inside, so its temporary is gone before the caller hands the copy on.
+std::exception_ptr RequestError(const std::string& message) {
+    return std::make_exception_ptr(HttpRequestException(message));
+}
 
 // Received header values are kept readable but never carry a control character onwards.
 std::string CleanValue(std::string_view value) {
@@ -28,7 +34,7 @@ std::string CleanValue(std::string_view value) {
 
 struct Transfer {
     TransferRequest request;
-    TaskCompletionSource<HttpResponsePtr> completion;
+    std::optional<TaskCompletionSource<HttpResponsePtr>> completion{std::in_place};
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     HttpBody body;
@@ -158,26 +164,32 @@ struct Transfer {
     }
 
     void Complete(CURLcode result) {
+        // Each exception is made in a statement of its own (see RequestError).
         if (result == CURLE_OPERATION_TIMEDOUT) {
-            Fail(std::make_exception_ptr(HttpTimeoutException(
+            auto timeout = std::make_exception_ptr(HttpTimeoutException(
                 "The request timed out after " + std::to_string(request.Timeout.count()) + " ms: " + request.Method +
-                " " + request.Url)));
+                " " + request.Url));
+            Fail(std::move(timeout));
             return;
         }
         if (result != CURLE_OK) {
             std::string message = curl_easy_strerror(result);
             if (error[0] != '\0')
                 message += std::string(" (") + error + ")";
-            Fail(std::make_exception_ptr(HttpRequestException(message + ": " + request.Method + " " + request.Url)));
+            Fail(RequestError(message + ": " + request.Method + " " + request.Url));
             return;
         }
         long code = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        HttpResponsePtr response;
         try {
-            completion.TrySetResult(BuildResponse(static_cast<int>(code)));
+            response = BuildResponse(static_cast<int>(code));
         } catch (...) {
             Fail(std::current_exception());
+            return;
         }
+        auto source = TakeCompletion();
+        source.TrySetResult(std::move(response));
     }
 
     HttpResponsePtr BuildResponse(int code) {
@@ -199,7 +211,22 @@ struct Transfer {
                                                      std::move(content));
     }
 
-    void Fail(std::exception_ptr error) { completion.TrySetException(std::move(error)); }
+    void Fail(std::exception_ptr error) {
+        if (!completion)
+            return;
+        auto source = TakeCompletion();
+        source.TrySetException(std::move(error));
+    }
+
+    // NOTE: the transfer thread lets go of the task as soon as it has completed it, so that the awaiting
+    // side, not this thread, usually ends the task's state and with it a stored exception. libstdc++ counts
+    // an exception's references in code that ThreadSanitizer does not see; an exception freed here while an
+    // awaiter still reads it in its catch block is reported as a race that is none.
+    TaskCompletionSource<HttpResponsePtr> TakeCompletion() {
+        auto source = std::move(*completion);
+        completion.reset();
+        return source;
+    }
 };
 
 // NOTE: every curl call on the multi handle, the easy handles and the share handles happens on the transfer
@@ -236,7 +263,7 @@ public:
                 return;
             }
         }
-        transfer->Fail(std::make_exception_ptr(HttpRequestException("the HTTP transfer thread has stopped")));
+        transfer->Fail(RequestError("the HTTP transfer thread has stopped"));
     }
 
     void ReleaseShare(CURLSH* share) {
@@ -308,7 +335,7 @@ private:
             return;
         }
         if (curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
-            transfer->Fail(std::make_exception_ptr(HttpRequestException("cannot start the transfer")));
+            transfer->Fail(RequestError("cannot start the transfer"));
             return;
         }
         CURL* easy = transfer->easy;
@@ -331,7 +358,7 @@ private:
         }
         active_.clear();
         for (auto& transfer : left)
-            transfer->Fail(std::make_exception_ptr(HttpRequestException("the HTTP transfer thread has stopped")));
+            transfer->Fail(RequestError("the HTTP transfer thread has stopped"));
         left.clear();
         for (CURLSH* share : shares)
             curl_share_cleanup(share);
@@ -363,7 +390,7 @@ ConnectionPool::~ConnectionPool() {
 
 Task<HttpResponsePtr> StartTransfer(TransferRequest request) {
     auto transfer = std::make_unique<Transfer>(std::move(request));
-    auto task = transfer->completion.GetTask();
+    auto task = transfer->completion->GetTask();
     auto* engine = static_cast<Engine*>(transfer->request.Connections->EngineHandle());
     engine->Start(std::move(transfer));
     return task;

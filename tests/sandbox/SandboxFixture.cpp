@@ -31,3 +31,13 @@ Sandbox::SandboxOptions TestOptions() {
 }
 
 } // namespace SandboxTest
+
+// NOTE: under ThreadSanitizer only. libstdc++ counts the references of an exception (std::exception_ptr, the
+// exception being handled) and of std::runtime_error's message in code built without the sanitizer, so when a
+// task's exception is read by the awaiting thread and later freed by the thread that completed the task, the
+// counting that orders the two is invisible and a race is reported that is none. These reports are
+// suppressed for the test programs that share this file; every other race still fails them.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:std::__exception_ptr::exception_ptr::_M_release\n"
+           "race:std::runtime_error::~runtime_error\n";
+}

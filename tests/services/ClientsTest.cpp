@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace ServicesTest;
 using namespace Platform::Http;
 
@@ -114,6 +116,29 @@ TEST_F(ClientsTest, ATokenThatCouldSplitAHeaderFailsTheFetchAndLeavesNoHeader) {
 
     ClearProperties();
     EXPECT_NO_THROW(PrimaryApiClient::GetClient());
+}
+
+TEST_F(ClientsTest, FetchesFromManyThreadsShareOneSetUp) {
+    StoreLoginToken("t0k3n");
+    std::vector<std::shared_ptr<HttpClient>> shared(8), upload(8);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < shared.size(); ++i) {
+        threads.emplace_back([&, i] {
+            shared[i] = SecondaryApiClient::GetClient();
+            upload[i] = SecondaryApiClient::GetPlainClient();
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    for (std::size_t i = 1; i < shared.size(); ++i) {
+        EXPECT_EQ(shared[i], shared[0]);
+        EXPECT_EQ(upload[i], upload[0]);
+    }
+    for (const auto& client : {shared[0], upload[0]}) {
+        const auto& headers = client->DefaultRequestHeaders();
+        EXPECT_EQ(headers.GetValues(ApiConstants::ServerHeaderName).size(), 1u);
+        EXPECT_EQ(headers.GetValues("Authorization"), std::vector<std::string>{"Bearer t0k3n"});
+    }
 }
 
 TEST_F(ClientsTest, DefaultRootsPointAtTheSandboxPorts) {
