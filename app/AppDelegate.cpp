@@ -56,11 +56,11 @@ bool AppDelegate::FinishedLaunching(Platform::iOS::UIApplication& application,
     if (const auto& initialise = ComponentInitialisation())
         initialise();
 
-    // 3. and 4.
+    // 3. The application object, which the base class then shows.
     app_ = std::make_shared<App>();
     LoadApplication(app_);
 
-    // 5. The base class creates and shows the window.
+    // 4. The base class creates and shows the window.
     return FormsApplicationDelegate::FinishedLaunching(application, launchOptions);
 }
 
@@ -103,8 +103,8 @@ std::shared_ptr<Page> AppDelegate::GetVisiblePage(std::shared_ptr<Page> page) {
                 if (auto visible = GetVisiblePage(top))
                     result = visible;
         }
-    } catch (const std::exception& error) {
-        Platform::Log::WriteLine(error);
+    } catch (...) {
+        Platform::Log::WriteLine(std::current_exception());
     }
     return result;
 }

@@ -29,7 +29,11 @@ int main(int argc, char** argv) {
     std::optional<std::string> scenario;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const auto& arg = args[i];
-        if ((arg == "--scenario" || arg == "--data-dir") && i + 1 < args.size()) {
+        if (arg == "--scenario" || arg == "--data-dir") {
+            if (i + 1 == args.size()) {
+                std::cerr << "fieldapp: " << arg << " needs a value\n" << Usage;
+                return 2;
+            }
             const auto& value = args[++i];
             if (arg == "--scenario")
                 scenario = value;
