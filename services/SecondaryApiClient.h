@@ -11,7 +11,8 @@ struct SecondaryServer {
 } // namespace ServicesDetail
 
 // The Cargomind server's two clients and request helpers (see ServicesDetail::ApiClient), with a second
-// reachability check. Safe to call from any thread.
+// reachability check. The secondary screens (login, record list, record photo) await IsServerReachableAsync;
+// no screen calls IsAlternatePathReachableAsync. Safe to call from any thread.
 class SecondaryApiClient : public ServicesDetail::ApiClient<ServicesDetail::SecondaryServer> {
 public:
     // The same check as IsServerReachableAsync on AlternateReachabilityPath.
