@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -40,13 +41,15 @@ struct WorkItem {
 //
 // NOTE: both queues are guarded by their own mutex; threads sleep on a condition variable whose predicate is
 // checked under that mutex, so a post never goes unseen. Work is run and timer actions fire outside the
-// lock. At process exit the destructor stops both threads and joins them; whatever is still queued is dropped
+// lock. At process exit Shutdown stops both threads and joins them; whatever is still queued is dropped
 // (suspended coroutines among it are destroyed), since running user code while statics are going away is
-// worse than not running it.
+// worse than not running it. The runtime object itself is never destroyed: threads of other components (the
+// HTTP transfer thread) may still post while the process exits, and their notify must not meet a destroyed
+// condition variable.
 class Runtime {
 public:
     static Runtime& Instance() {
-        static Runtime runtime;
+        static Runtime& runtime = *new Runtime;
         return runtime;
     }
 
@@ -83,9 +86,10 @@ private:
         for (unsigned i = 0; i < count; ++i)
             workers_.emplace_back([this] { WorkerLoop(); });
         timerThread_ = std::thread([this] { TimerLoop(); });
+        std::atexit([] { Instance().Shutdown(); });
     }
 
-    ~Runtime() {
+    void Shutdown() {
         {
             std::scoped_lock lock(workMutex_, timerMutex_);
             stopping_ = true;
