@@ -11,6 +11,7 @@
 #include "platform/forms/VisualElement.h"
 #include "platform/forms/layout/VisualChildren.h"
 
+#include <cmath>
 #include <optional>
 #include <typeinfo>
 
@@ -21,6 +22,11 @@ std::string ShortTypeName(const VisualElement& element) {
     auto name = TypeName(typeid(element));
     auto colons = name.rfind("::");
     return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+// Frames are read by people and compared by scenario files: two decimals say all a point-based layout needs.
+std::string Coordinate(double value) {
+    return TextParsing::FormatDouble(std::round(value * 100.0) / 100.0);
 }
 
 std::optional<std::string> ShownText(const VisualElement& element) {
@@ -57,9 +63,8 @@ void Dump(const VisualElement& element, double originX, double originY, int dept
         out += " [disabled]";
     if (element.InputTransparent())
         out += " [input transparent]";
-    using TextParsing::FormatDouble;
-    out += " (" + FormatDouble(x) + "," + FormatDouble(y) + " " + FormatDouble(frame.Width) + "x" +
-           FormatDouble(frame.Height) + ")\n";
+    out += " (" + Coordinate(x) + "," + Coordinate(y) + " " + Coordinate(frame.Width) + "x" +
+           Coordinate(frame.Height) + ")\n";
 
     if (auto* scrollView = dynamic_cast<const ScrollView*>(&element))
         y -= scrollView->ScrollY();
