@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <string>
 #include <stdexcept>
 
 namespace Sandbox {
@@ -53,6 +54,29 @@ SampleData::SampleData(const std::filesystem::path& folder) : documents_(std::ma
 }
 
 SampleData::~SampleData() = default;
+
+void SampleData::GenerateItems(int count) {
+    if (count < 0)
+        throw std::invalid_argument("a negative number of items");
+    std::lock_guard lock(mutex_);
+    const json samples = documents_->items;
+    if (samples.empty() && count > 0)
+        throw std::runtime_error("there are no sample items to generate items from");
+    json generated = json::array();
+    for (int k = 0; k < count; ++k) {
+        json item = samples[static_cast<std::size_t>(k) % samples.size()];
+        const int id = k + 1;
+        item[ContractNames::Id] = id;
+        item[ContractNames::Number] = "G-" + std::to_string(id);
+        if (auto entries = item.find(ContractNames::Entries); entries != item.end() && entries->is_array()) {
+            int index = 0;
+            for (auto& entry : *entries)
+                entry[ContractNames::Id] = id * 100 + index++;
+        }
+        generated.push_back(std::move(item));
+    }
+    documents_->items = std::move(generated);
+}
 
 std::string SampleData::Items() const {
     std::lock_guard lock(mutex_);

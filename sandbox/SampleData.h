@@ -23,6 +23,10 @@ public:
     explicit SampleData(const std::filesystem::path& folder);
     ~SampleData();
 
+    // Replaces the items with `count` generated ones: the sample items again and again, each copy with an id,
+    // a number and entry ids of its own (item k has id k + 1), so that a long list behaves as a real one.
+    void GenerateItems(int count);
+
     [[nodiscard]] std::string Items() const;
     [[nodiscard]] std::optional<std::string> Item(int id) const;
     [[nodiscard]] bool HasItem(int id) const;

@@ -18,6 +18,8 @@ SandboxHost::SandboxHost(const SandboxOptions& options) : apis_(std::make_unique
     auto users = std::make_shared<const Credentials>(
         Credentials::Load(options.UsersFile.value_or(options.DataFolder / "users.json")));
     auto data = std::make_shared<SampleData>(options.DataFolder);
+    if (options.GeneratedItems)
+        data->GenerateItems(*options.GeneratedItems);
     auto tokens = std::make_shared<TokenStore>();
     apis_->kvar = std::make_unique<KvarApi>(Api::Context{users, data, tokens, options.UploadFolder / "kvar"});
     apis_->cargomind =

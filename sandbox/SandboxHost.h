@@ -21,6 +21,7 @@ struct SandboxOptions {
     std::filesystem::path DataFolder = DefaultDataFolder();
     std::optional<std::filesystem::path> UsersFile; // default: users.json in the data folder
     std::filesystem::path UploadFolder = std::filesystem::temp_directory_path() / "fieldapp-sandbox-uploads";
+    std::optional<int> GeneratedItems; // set: this many generated items instead of the sample items
     std::optional<std::filesystem::path> CertificateFile; // both set: HTTPS on both ports
     std::optional<std::filesystem::path> PrivateKeyFile;
 

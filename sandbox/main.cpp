@@ -3,6 +3,7 @@
 #include "sandbox/Credentials.h"
 #include "sandbox/SandboxHost.h"
 
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -13,13 +14,14 @@ namespace {
 
 const std::string Usage =
     "usage: sandbox-server [--kvar-port N] [--cargomind-port N] [--data-dir DIR] [--users FILE]\n"
-    "                      [--upload-dir DIR] [--cert FILE --key FILE]\n"
+    "                      [--upload-dir DIR] [--items N] [--cert FILE --key FILE]\n"
     "       sandbox-server --hash-password USER DISPLAY   (reads the password from standard input and\n"
     "                                                      prints an entry for the users file)\n"
     "Both servers listen on 127.0.0.1, the KVAR API on port " + std::to_string(Sandbox::DefaultKvarPort) +
     " and the Cargomind API on port " + std::to_string(Sandbox::DefaultCargomindPort) +
     " unless told\notherwise (0 picks a free port). The data folder defaults to the sample data of the sources;\n"
-    "--cert and --key (PEM files) switch both servers to HTTPS.\n";
+    "--items serves N generated items (copies of the sample items with ids 1 to N) instead of the sample\n"
+    "items; --cert and --key (PEM files) switch both servers to HTTPS.\n";
 
 std::uint16_t ParsePort(const std::string& text) {
     std::size_t used = 0;
@@ -27,6 +29,14 @@ std::uint16_t ParsePort(const std::string& text) {
     if (used != text.size() || value > 65535)
         throw std::invalid_argument("bad port '" + text + "'");
     return static_cast<std::uint16_t>(value);
+}
+
+int ParseCount(const std::string& text) {
+    int value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 1000000)
+        throw std::invalid_argument("bad item count '" + text + "' (0 to 1000000)");
+    return value;
 }
 
 int HashPassword(const std::string& user, const std::string& display) {
@@ -61,6 +71,8 @@ int main(int argc, char** argv) {
                 options.UsersFile = value();
             else if (arg == "--upload-dir")
                 options.UploadFolder = value();
+            else if (arg == "--items")
+                options.GeneratedItems = ParseCount(value());
             else if (arg == "--cert")
                 options.CertificateFile = value();
             else if (arg == "--key")

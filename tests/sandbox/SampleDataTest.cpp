@@ -7,12 +7,14 @@
 #include "contracts/kvar/KvarRecord07.h"
 #include "contracts/kvar/PeriodRequest.h"
 #include "platform/json/JsonReader.h"
+#include "sandbox/SampleData.h"
 #include "sandbox/SandboxHost.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 using nlohmann::json;
@@ -82,6 +84,41 @@ TEST(SampleDataTest, FilesReadIntoRecords) {
     }
     EXPECT_GT(found, 0);
     EXPECT_GT(notFound, 0);
+}
+
+TEST(SampleDataTest, GeneratedItemsAreDistinctRecordsInIdOrder) {
+    Sandbox::SampleData data(Sandbox::SandboxOptions::DefaultDataFolder());
+    const auto samples = Platform::Json::ReadList<KVAR::ApiModels::ItemRecord>(data.Items());
+
+    data.GenerateItems(1000);
+    const auto items = Platform::Json::ReadList<KVAR::ApiModels::ItemRecord>(data.Items());
+    ASSERT_EQ(items.size(), 1000u);
+    std::set<std::int32_t> entryIds;
+    std::size_t entryCount = 0;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const auto& item = items[k];
+        ASSERT_EQ(item.Id, static_cast<std::int32_t>(k + 1));
+        EXPECT_EQ(item.Number, "G-" + std::to_string(k + 1));
+        EXPECT_EQ(item.Name, samples[k % samples.size()].Name) << "the rest is the sample item's";
+        for (const auto& entry : item.Entries.value_or(std::vector<KVAR::ApiModels::KvarRecord04>{})) {
+            entryIds.insert(entry.Id);
+            ++entryCount;
+        }
+    }
+    EXPECT_EQ(entryIds.size(), entryCount) << "entry ids are unique across the items";
+    EXPECT_GT(entryCount, 0u);
+
+    // The single-item route and the action checks know the generated items, and only them.
+    const auto item = Platform::Json::Read<KVAR::ApiModels::ItemRecord>(data.Item(1000).value());
+    EXPECT_EQ(item.Id, 1000);
+    EXPECT_TRUE(data.HasItem(1));
+    EXPECT_FALSE(data.HasItem(1001));
+    EXPECT_TRUE(data.HasEntry(*entryIds.begin()));
+    EXPECT_FALSE(data.HasItem(samples[0].Id)) << "the sample ids are gone";
+
+    data.GenerateItems(0);
+    EXPECT_EQ(data.Items(), "[]");
+    EXPECT_THROW(data.GenerateItems(-1), std::invalid_argument);
 }
 
 } // namespace
