@@ -1,7 +1,11 @@
-// 1,000 sequential GETs of the item list on loopback through the KVAR shared client, and the same through a new
+// Sequential GETs of the item list on loopback through the KVAR shared client, and the same through a new
 // client per request (set up the same way) as the peer. Prints the requests per second of both, their ratio, and
 // how many TCP connections each opened: the shared client keeps one alive for the whole run.
+//
+// Usage: http_bench [rounds]. Each round sends a block of requests through each side, in turned order, and
+// the ratio is taken round by round (bench/common/PairedRuns.h).
 
+#include "bench/common/PairedRuns.h"
 #include "platform/forms/Application.h"
 #include "platform/http/HttpClient.h"
 #include "sandbox/Credentials.h"
@@ -24,18 +28,14 @@ using namespace Platform::Http;
 
 namespace {
 
-constexpr int Requests = 1000;
+constexpr int RequestsPerRound = 200;
+constexpr int DefaultRounds = 21;
 
-struct Run {
-    double RequestsPerSecond;
-    std::size_t Connections;
-};
-
-Run Measure(Sandbox::HttpServer& server, const std::function<std::shared_ptr<HttpClient>()>& client) {
-    const std::size_t connectionsBefore = server.ConnectionCount();
+// Requests per second of one block.
+double Measure(const std::function<std::shared_ptr<HttpClient>()>& client) {
     std::size_t bytes = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < Requests; ++i) {
+    for (int i = 0; i < RequestsPerRound; ++i) {
         const auto response = client()->GetAsync(ApiConstants::ItemsPath).Result();
         if (!response->IsSuccessStatusCode())
             throw std::runtime_error("status " + std::to_string(response->StatusCode()));
@@ -44,7 +44,7 @@ Run Measure(Sandbox::HttpServer& server, const std::function<std::shared_ptr<Htt
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     if (bytes == 0)
         throw std::runtime_error("empty item lists");
-    return {Requests / elapsed.count(), server.ConnectionCount() - connectionsBefore};
+    return RequestsPerRound / elapsed.count();
 }
 
 // A client set up as the shared client is, made afresh for each request.
@@ -62,7 +62,8 @@ std::shared_ptr<HttpClient> NewClient(const std::string& token) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int rounds = Bench::RoundsArgument(argc, argv, DefaultRounds);
     const auto folder = std::filesystem::temp_directory_path() / ("http-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     Sandbox::SandboxOptions options;
@@ -91,15 +92,25 @@ int main() {
         // Warm-up through a client of its own; the shared client's first fetch (its set-up and its one
         // connection) counts in its run.
         NewClient(token)->GetAsync(ApiConstants::ItemsPath).Result();
-        const Run shared = Measure(host.Kvar(), [] { return PrimaryApiClient::GetClient(); });
-        const Run fresh = Measure(host.Kvar(), [&] { return NewClient(token); });
+        enum Side { Shared, Fresh };
+        std::size_t connections[2] = {0, 0};
+        const auto rates = Bench::Interleave(2, rounds, [&](int side) {
+            const std::size_t before = host.Kvar().ConnectionCount();
+            const double rate = side == Shared ? Measure([] { return PrimaryApiClient::GetClient(); })
+                                               : Measure([&] { return NewClient(token); });
+            connections[side] += host.Kvar().ConnectionCount() - before;
+            return rate;
+        });
 
-        std::printf("%d sequential GETs of the item list on loopback (%s)\n", Requests, host.KvarRoot().c_str());
-        std::printf("  shared client:             %8.0f requests/s, %zu TCP connection(s)\n", shared.RequestsPerSecond,
-                    shared.Connections);
-        std::printf("  new client per request:    %8.0f requests/s, %zu TCP connection(s)\n", fresh.RequestsPerSecond,
-                    fresh.Connections);
-        std::printf("  ratio shared / new client: %8.2f\n", shared.RequestsPerSecond / fresh.RequestsPerSecond);
+        std::printf("%d rounds of %d sequential GETs of the item list on loopback (%s), in turned order\n", rounds,
+                    RequestsPerRound, host.KvarRoot().c_str());
+        std::printf("  requests/s, median (min-max):\n");
+        std::printf("  shared client:             %s, %zu TCP connection(s)\n",
+                    Bench::Describe(Bench::SpreadOf(rates[Shared]), 0).c_str(), connections[Shared]);
+        std::printf("  new client per request:    %s, %zu TCP connection(s)\n",
+                    Bench::Describe(Bench::SpreadOf(rates[Fresh]), 0).c_str(), connections[Fresh]);
+        std::printf("  ratio shared / new client per round: %s\n",
+                    Bench::Describe(Bench::RatioSpread(rates[Shared], rates[Fresh]), 2).c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "http_bench: %s\n", error.what());
         status = 1;

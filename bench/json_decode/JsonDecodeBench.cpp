@@ -1,19 +1,26 @@
-// Decodes a JSON array of 10,000 ItemRecords (3 entries of 3 lines each) into records, through our field
-// tables (simdjson On-Demand) and through nlohmann::json (parse to a DOM, then convert), and prints the
-// throughput of both and their ratio. The target is at least 5 times the peer.
+// Decodes a JSON array of 10,000 ItemRecords (3 entries of 3 lines each) into records through our field
+// tables, and beside it, in the same run and interleaved with it: nlohmann::json (parse to a DOM, then
+// convert; the peer) and a bare simdjson On-Demand walk of the same text that visits every value and builds
+// nothing (the limit for a decoder on that parser). Targets: at least 10 times the peer's speed, and at least
+// half the walk's.
+//
+// Usage: json_decode_bench [rounds]. Each round decodes once with each of the three, in turned order; a
+// figure is bytes per second of the decoding thread's CPU time, so other programs' turns on a shared machine
+// do not count, and the ratios are taken round by round (bench/common/PairedRuns.h).
 
 #include "contracts/kvar/ItemRecord.h"
 #include "platform/core/Culture.h"
 #include "platform/json/JsonReader.h"
 #include "platform/json/JsonWriter.h"
+#include "bench/common/PairedRuns.h"
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
-#include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -22,7 +29,9 @@ using namespace KVAR::ApiModels;
 namespace {
 
 constexpr int ItemCount = 10'000;
-constexpr int Repetitions = 7;
+constexpr int DefaultRounds = 15;
+constexpr double TargetOverPeer = 10;
+constexpr double TargetOfWalk = 0.5;
 
 std::string MakeDocument() {
     std::vector<ItemRecord> items(ItemCount);
@@ -169,22 +178,81 @@ std::vector<ItemRecord> DecodeWithPeer(const std::string& json) {
     return items;
 }
 
-// Best of several runs, in MB/s (10^6 bytes).
-double Throughput(const std::string& json, const std::function<std::size_t()>& decode, std::size_t& count) {
-    double best = 1e300;
-    for (int run = 0; run < Repetitions; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        count = decode();
-        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        best = std::min(best, elapsed.count());
+// The limit: simdjson's On-Demand API alone, every value visited, numbers as their raw text, strings
+// unescaped into the parser's own reused buffer. Returns how many values it saw, so none of it is skipped.
+namespace od = simdjson::ondemand;
+
+template <class T>
+T Get(simdjson::simdjson_result<T>&& result) {
+    T value;
+    if (auto error = std::move(result).get(value)) {
+        std::fprintf(stderr, "simdjson walk: %s\n", simdjson::error_message(error));
+        std::exit(1);
     }
-    return static_cast<double>(json.size()) / best / 1e6;
+    return value;
 }
 
+std::size_t Walk(od::value value) {
+    switch (Get(value.type())) {
+    case od::json_type::object: {
+        std::size_t count = 1;
+        for (auto entry : Get(value.get_object())) {
+            od::field member = Get(std::move(entry));
+            count += Get(member.unescaped_key()).empty() ? 1 : 0;
+            count += Walk(member.value());
+        }
+        return count;
+    }
+    case od::json_type::array: {
+        std::size_t count = 1;
+        for (auto element : Get(value.get_array()))
+            count += Walk(Get(std::move(element)));
+        return count;
+    }
+    case od::json_type::string: return Get(value.get_string()).empty() ? 2 : 1;
+    case od::json_type::number: return value.raw_json_token().empty() ? 2 : 1;
+    case od::json_type::boolean: return Get(value.get_bool()) ? 1 : 2;
+    case od::json_type::null: return Get(value.is_null()) ? 1 : 2;
+    }
+    return 0;
+}
+
+std::size_t WalkDocument(od::parser& parser, const simdjson::padded_string& json) {
+    od::document document = Get(parser.iterate(json));
+    std::size_t count = 1;
+    for (auto element : Get(document.get_array()))
+        count += Walk(Get(std::move(element)));
+    return count;
+}
+
+double ThreadSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// CPU seconds of one call; what it built is dropped outside the timed stretch.
+template <class Decode>
+double Time(Decode decode) {
+    const double start = ThreadSeconds();
+    auto result = decode();
+    const double seconds = ThreadSeconds() - start;
+    if (result.size() == 0)
+        std::fprintf(stderr, "nothing decoded\n");
+    return seconds;
+}
+
+struct Count {
+    std::size_t Value;
+    std::size_t size() const { return Value; }
+};
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int rounds = Bench::RoundsArgument(argc, argv, DefaultRounds);
     const std::string json = MakeDocument();
+    const simdjson::padded_string padded(json);
+    od::parser walker;
 
     // Both decoders must see the same records before their speed means anything.
     auto ours = Platform::Json::ReadList<ItemRecord>(json);
@@ -198,14 +266,36 @@ int main() {
         std::fprintf(stderr, "the two decoders disagree\n");
         return 1;
     }
+    ours = {};
+    peer = {};
 
-    std::size_t count = 0;
-    double oursRate = Throughput(json, [&] { return Platform::Json::ReadList<ItemRecord>(json).size(); }, count);
-    double peerRate = Throughput(json, [&] { return DecodeWithPeer(json).size(); }, count);
-    std::printf("json_decode: %d ItemRecords x 3 entries x 3 lines, %.2f MB of JSON, best of %d runs\n", ItemCount,
-                static_cast<double>(json.size()) / 1e6, Repetitions);
-    std::printf("  field tables (simdjson On-Demand): %8.1f MB/s\n", oursRate);
-    std::printf("  nlohmann::json (peer):             %8.1f MB/s\n", peerRate);
-    std::printf("  ratio: %.2fx (target: at least 5x)\n", oursRate / peerRate);
+    enum Side { Ours, Limit, Peer };
+    const auto seconds = Bench::Interleave(3, rounds, [&](int side) {
+        switch (side) {
+        case Ours: return Time([&] { return Platform::Json::ReadList<ItemRecord>(json); });
+        case Limit: return Time([&] { return Count{WalkDocument(walker, padded)}; });
+        default: return Time([&] { return DecodeWithPeer(json); });
+        }
+    });
+    auto rates = [&](Side side) {
+        std::vector<double> result;
+        for (double s : seconds[side])
+            result.push_back(static_cast<double>(json.size()) / s / 1e6);
+        return Bench::SpreadOf(result);
+    };
+
+    std::printf("json_decode: %d ItemRecords x 3 entries x 3 lines, %.2f MB of JSON, %d rounds interleaved\n",
+                ItemCount, static_cast<double>(json.size()) / 1e6, rounds);
+    std::printf("  MB per CPU second, median (min-max):\n");
+    std::printf("  field tables (ours):                 %s\n", Bench::Describe(rates(Ours), 1).c_str());
+    std::printf("  simdjson On-Demand walk (the limit): %s\n", Bench::Describe(rates(Limit), 1).c_str());
+    std::printf("  nlohmann::json (peer):               %s\n", Bench::Describe(rates(Peer), 1).c_str());
+    std::printf("  speed ratios per round, median (min-max):\n");
+    // A speed ratio is the inverse time ratio: the other side's seconds over ours.
+    bool met = Bench::PrintRatio("ours / nlohmann::json:       ", Bench::RatioSpread(seconds[Peer], seconds[Ours]),
+                                 {Bench::Target::Bound::AtLeast, TargetOverPeer}, 2);
+    met = Bench::PrintRatio("ours / simdjson walk:        ", Bench::RatioSpread(seconds[Limit], seconds[Ours]),
+                            {Bench::Target::Bound::AtLeast, TargetOfWalk}, 3) && met;
+    std::printf("%s\n", met ? "targets met" : "TARGETS MISSED");
     return 0;
 }

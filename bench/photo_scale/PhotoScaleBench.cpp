@@ -1,7 +1,11 @@
 // Side-by-side comparison: the app's photo scaler against vipsthumbnail and ImageMagick's convert on a
 // 12-megapixel phone photo recorded Right (EXIF 6). Each run is a separate process; wall time is measured
-// around spawn and wait, peak memory is the child's maximum resident set (wait4). Runs are interleaved so
-// that drift of the machine hits every program alike. Prints medians, ratios and the output checks.
+// around spawn and wait, CPU time, page faults and peak memory are the child's own (wait4). Every round runs
+// each program once, in turned order, and the time ratios are taken round by round, so a burst of load on
+// the shared machine lands on neighbouring runs of every program alike (bench/common/PairedRuns.h); the
+// verdict comes from the median ratio. Prints medians, ratios with their spread, and the output checks.
+//
+// Usage: photo_scale_bench [rounds].
 //
 // NOTE: a spawned child's maximum resident set starts from its parent's peak (the child shares the parent's
 // memory until it runs its program), so this process stays small until every run is done: the source photo
@@ -9,6 +13,7 @@
 #include "platform/media/ExifMetadata.h"
 #include "platform/media/JpegCodec.h"
 #include "platform/media/samples/SampleScene.h"
+#include "bench/common/PairedRuns.h"
 
 #include <algorithm>
 #include <chrono>
@@ -36,14 +41,16 @@ using namespace Platform::Media;
 
 constexpr int StoredWidth = 4032;
 constexpr int StoredHeight = 3024;
-constexpr int DefaultRuns = 9;
+constexpr int DefaultRounds = 7;
 constexpr double TimeTargetVips = 0.6;
 constexpr double TimeTargetConvert = 0.2;
 constexpr double MemoryTargetMb = 64;
 
 struct Measurement {
     double Seconds = 0;
+    double CpuSeconds = 0; // user and system, all threads
     double PeakMb = 0;
+    double Faults = 0; // minor and major page faults
 };
 
 struct Peer {
@@ -87,14 +94,9 @@ Measurement RunOnce(const std::vector<std::string>& arguments)
         std::cerr << arguments[0] << " failed (status " << status << ")\n";
         std::exit(1);
     }
-    return {std::chrono::duration<double>(end - start).count(), usage.ru_maxrss / 1024.0};
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return {std::chrono::duration<double>(end - start).count(), seconds(usage.ru_utime) + seconds(usage.ru_stime),
+            usage.ru_maxrss / 1024.0, static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
 }
 
 double Psnr(const Bitmap& a, const Bitmap& b)
@@ -122,13 +124,6 @@ bool LooksUpright(const Bitmap& b)
     return mean(0, tenth, 2) > mean(0, tenth, 1) && mean(b.Height - tenth, b.Height, 1) > mean(b.Height - tenth, b.Height, 2);
 }
 
-std::string Fixed(double value, int decimals)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 } // namespace
 
 // A phone photo: 4032 x 3024 stored, held upright (so recorded Right), quality 92, orientation in EXIF.
@@ -144,13 +139,13 @@ int main(int argc, char** argv)
         WriteSource(argv[2]);
         return 0;
     }
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : DefaultRuns;
+    const int rounds = Bench::RoundsArgument(argc, argv, DefaultRounds);
     const fs::path folder = fs::temp_directory_path() / ("photo_scale_bench." + std::to_string(::getpid()));
     fs::create_directories(folder);
     const fs::path source = folder / "source.jpg";
     RunOnce({fs::read_symlink("/proc/self/exe").string(), "--write-source", source.string()});
     std::cout << "source: " << StoredWidth << "x" << StoredHeight << " recorded Right, "
-              << Fixed(fs::file_size(source) / 1048576.0, 2) << " MB\n";
+              << Bench::Fixed(fs::file_size(source) / 1048576.0, 2) << " MB\n";
 
     std::vector<Peer> peers{
         {"ours (ImageScaler)", {PHOTO_SCALE_OURS, (folder / "ours.jpg").string()}, folder / "ours.jpg", true, {}},
@@ -160,56 +155,65 @@ int main(int argc, char** argv)
                      (folder / "convert.jpg").string()}, folder / "convert.jpg", false, {}},
     };
 
-    for (int run = 0; run < runs; ++run) {
-        for (Peer& peer : peers) {
-            if (peer.RewritesInput)
-                fs::copy_file(source, peer.Output, fs::copy_options::overwrite_existing);
-            peer.Runs.push_back(RunOnce(peer.Arguments));
-        }
-    }
+    const auto wall = Bench::Interleave(static_cast<int>(peers.size()), rounds, [&](int side) {
+        Peer& peer = peers[static_cast<std::size_t>(side)];
+        if (peer.RewritesInput)
+            fs::copy_file(source, peer.Output, fs::copy_options::overwrite_existing);
+        peer.Runs.push_back(RunOnce(peer.Arguments));
+        return peer.Runs.back().Seconds;
+    });
 
-    std::cout << "runs: " << runs << " each, interleaved\n\n";
-    std::cout << "program               median ms   peak MB   output\n";
-    std::vector<double> medians, peaks;
+    std::cout << "rounds: " << rounds << ", each program once per round in turned order\n\n";
+    std::cout << "program               wall ms, median (min-max)   CPU ms   faults  peak MB  output\n";
+    std::vector<double> peaks;
     std::vector<Bitmap> outputs;
     for (const Peer& peer : peers) {
-        std::vector<double> seconds, mb;
+        std::vector<double> seconds, cpu, faults, mb;
         for (const Measurement& m : peer.Runs) {
-            seconds.push_back(m.Seconds);
+            seconds.push_back(m.Seconds * 1000);
+            cpu.push_back(m.CpuSeconds * 1000);
+            faults.push_back(m.Faults);
             mb.push_back(m.PeakMb);
         }
-        medians.push_back(Median(seconds) * 1000);
         peaks.push_back(*std::max_element(mb.begin(), mb.end()));
         outputs.push_back(DecodeJpeg(ReadBytes(peer.Output)));
         const Bitmap& out = outputs.back();
         std::string name = peer.Name;
         name.resize(20, ' ');
-        std::cout << name << "  " << Fixed(medians.back(), 1) << "\t    " << Fixed(peaks.back(), 1) << "\t      "
-                  << out.Width << "x" << out.Height << (LooksUpright(out) ? " upright" : " NOT UPRIGHT") << '\n';
+        std::string times = Bench::Describe(Bench::SpreadOf(seconds), 1);
+        times.resize(27, ' ');
+        auto column = [](std::string text, std::size_t width) {
+            return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
+        };
+        std::cout << name << "  " << times << column(Bench::Fixed(Bench::SpreadOf(cpu).Median, 1), 7)
+                  << column(Bench::Fixed(Bench::SpreadOf(faults).Median, 0), 9)
+                  << column(Bench::Fixed(peaks.back(), 1), 9) << "  " << out.Width << "x" << out.Height
+                  << (LooksUpright(out) ? " upright" : " NOT UPRIGHT") << '\n';
     }
 
-    const double vipsRatio = medians[0] / medians[1];
-    const double convertRatio = medians[0] / medians[2];
-    std::cout << "\ntime ours / vipsthumbnail: " << Fixed(vipsRatio, 3) << " (target <= " << TimeTargetVips << ")\n";
-    std::cout << "time ours / convert:       " << Fixed(convertRatio, 3) << " (target <= " << TimeTargetConvert << ")\n";
-    std::cout << "memory ours / vipsthumbnail: " << Fixed(peaks[0] / peaks[1], 3)
-              << ", ours / convert: " << Fixed(peaks[0] / peaks[2], 3) << " (target: ours <= " << MemoryTargetMb
-              << " MB)\n";
+    std::cout << "\ntime ratios per round, median (min-max):\n";
+    bool met = Bench::PrintRatio("ours / vipsthumbnail:", Bench::RatioSpread(wall[0], wall[1]),
+                                 {Bench::Target::Bound::AtMost, TimeTargetVips});
+    met = Bench::PrintRatio("ours / convert:      ", Bench::RatioSpread(wall[0], wall[2]),
+                            {Bench::Target::Bound::AtMost, TimeTargetConvert}) && met;
+    const bool memoryMet = peaks[0] <= MemoryTargetMb;
+    std::cout << "memory ours / vipsthumbnail: " << Bench::Fixed(peaks[0] / peaks[1], 3)
+              << ", ours / convert: " << Bench::Fixed(peaks[0] / peaks[2], 3) << " (ours " << Bench::Fixed(peaks[0], 1)
+              << " MB, target <= " << MemoryTargetMb << " MB)" << (memoryMet ? "" : "  TARGET MISSED") << "\n";
 
     bool sameSize = true;
     for (const Bitmap& out : outputs)
         sameSize = sameSize && out.Width == outputs[0].Width && out.Height == outputs[0].Height;
     if (sameSize) {
-        std::cout << "PSNR ours vs vipsthumbnail: " << Fixed(Psnr(outputs[0], outputs[1]), 1)
-                  << " dB, ours vs convert: " << Fixed(Psnr(outputs[0], outputs[2]), 1)
-                  << " dB, vipsthumbnail vs convert: " << Fixed(Psnr(outputs[1], outputs[2]), 1) << " dB\n";
+        std::cout << "PSNR ours vs vipsthumbnail: " << Bench::Fixed(Psnr(outputs[0], outputs[1]), 1)
+                  << " dB, ours vs convert: " << Bench::Fixed(Psnr(outputs[0], outputs[2]), 1)
+                  << " dB, vipsthumbnail vs convert: " << Bench::Fixed(Psnr(outputs[1], outputs[2]), 1) << " dB\n";
     } else {
         std::cout << "outputs differ in size; no PSNR\n";
     }
 
     const Bitmap& ours = outputs[0];
-    const bool met = vipsRatio <= TimeTargetVips && convertRatio <= TimeTargetConvert && peaks[0] <= MemoryTargetMb
-                     && std::max(ours.Width, ours.Height) == 2500 && LooksUpright(ours) && sameSize;
+    met = met && memoryMet && std::max(ours.Width, ours.Height) == 2500 && LooksUpright(ours) && sameSize;
     std::cout << (met ? "targets met\n" : "TARGETS MISSED\n");
     fs::remove_all(folder);
     return 0;
