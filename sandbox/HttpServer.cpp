@@ -152,6 +152,7 @@ SandboxRequest ToSandboxRequest(const http::request<http::string_body>& request)
     for (const auto& field : request)
         result.Headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
     result.Body = request.body();
+    result.ReceivedAt = std::chrono::steady_clock::now();
     return result;
 }
 

@@ -7,8 +7,6 @@
 #include "platform/json/JsonWriter.h"
 #include "sandbox/PathText.h"
 
-#include <nlohmann/json.hpp>
-
 namespace Sandbox {
 namespace {
 
@@ -71,7 +69,7 @@ std::optional<SandboxResponse> KvarApi::RouteAuthorized(const SandboxRequest& re
         } catch (const Platform::Json::JsonException& error) {
             return SandboxResponse::Error(400, error.what());
         }
-        Data().AddPeriod(nlohmann::json::parse(Platform::Json::Write(period)));
+        Data().AddPeriod(Platform::Json::Write(period));
         return JsonValue(true);
     }
     if (method == "POST" && path.size() == 3 && path[0] == "actions" && (path[1] == "one" || path[1] == "two")) {

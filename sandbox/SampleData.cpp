@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <stdexcept>
+#include <vector>
 
 namespace Sandbox {
 namespace {
@@ -43,6 +44,9 @@ bool HasId(const json& list, int id) {
 
 struct SampleData::Documents {
     json items, quantities, periods, records, codes;
+    // Not parsed into `periods`: nlohmann keeps a decimal as a double, which drops its scale and, near the
+    // largest decimal, rounds it to a number that no longer fits one.
+    std::vector<std::string> addedPeriods;
 };
 
 SampleData::SampleData(const std::filesystem::path& folder) : documents_(std::make_unique<Documents>()) {
@@ -115,12 +119,22 @@ std::string SampleData::Quantities() const {
 
 std::string SampleData::Periods() const {
     std::lock_guard lock(mutex_);
-    return documents_->periods.dump();
+    std::string list = "[";
+    auto append = [&list](const std::string& element) {
+        if (list.size() > 1)
+            list += ',';
+        list += element;
+    };
+    for (const auto& period : documents_->periods)
+        append(period.dump());
+    for (const auto& period : documents_->addedPeriods)
+        append(period);
+    return list + "]";
 }
 
-void SampleData::AddPeriod(const json& period) {
+void SampleData::AddPeriod(std::string periodJson) {
     std::lock_guard lock(mutex_);
-    documents_->periods.push_back(period);
+    documents_->addedPeriods.push_back(std::move(periodJson));
 }
 
 std::optional<std::string> SampleData::Records(std::string_view number) const {

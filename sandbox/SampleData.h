@@ -1,7 +1,5 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -14,7 +12,8 @@ namespace Sandbox {
 // The JSON sample files of a data folder, read once at start:
 //   items.json       array of items, each with its entries and their lines
 //   quantities.json  array of quantity records
-//   periods.json     array of period requests (submitted requests are appended while the server runs)
+//   periods.json     array of period requests (submitted requests are appended while the server runs, each as
+//                    the JSON text it was stored as, so that its decimals keep every digit and their scale)
 //   records.json     object: list number ("1", "2") -> array of record entries
 //   codes.json       object: code -> code lookup result (found and not-found results)
 class SampleData {
@@ -33,7 +32,8 @@ public:
     [[nodiscard]] bool HasEntry(int id) const;
     [[nodiscard]] std::string Quantities() const;
     [[nodiscard]] std::string Periods() const;
-    void AddPeriod(const nlohmann::json& period);
+    // The period's JSON object text, listed after the others unchanged.
+    void AddPeriod(std::string periodJson);
     [[nodiscard]] std::optional<std::string> Records(std::string_view number) const;
     [[nodiscard]] bool HasRecord(int id) const;
     [[nodiscard]] std::optional<std::string> CodeResult(std::string_view code) const;

@@ -20,6 +20,7 @@ struct SandboxRequest {
     std::string Target; // as sent, percent-encoding kept
     HeaderList Headers;
     std::string Body;
+    std::chrono::steady_clock::time_point ReceivedAt; // when the whole request had been read
 
     // The target without its query.
     [[nodiscard]] std::string_view Path() const;

@@ -112,6 +112,7 @@ TEST_F(SandboxServerTest, SendUserNameTellsWhetherTheUserIsKnown) {
 }
 
 TEST_F(SandboxServerTest, RecordsEveryRequestAsSent) {
+    const auto sent = std::chrono::steady_clock::now();
     Fetch({.Method = "PUT", .Url = Kvar("periods/request?x=1"), .Headers = {"X-One: 1", "X-Two: two"}, .Body = "{}"});
     ASSERT_TRUE(host_.Kvar().WaitForRequests(1, std::chrono::seconds(5)));
     const auto requests = host_.Kvar().Requests();
@@ -122,6 +123,8 @@ TEST_F(SandboxServerTest, RecordsEveryRequestAsSent) {
     EXPECT_EQ(requests[0].Header("x-one"), "1");
     EXPECT_EQ(requests[0].Header("X-Two"), "two");
     EXPECT_EQ(requests[0].Body, "{}");
+    EXPECT_GE(requests[0].ReceivedAt, sent);
+    EXPECT_LE(requests[0].ReceivedAt, std::chrono::steady_clock::now());
     EXPECT_TRUE(host_.Cargomind().Requests().empty());
     host_.Kvar().ClearRequests();
     EXPECT_TRUE(host_.Kvar().Requests().empty());
@@ -146,6 +149,23 @@ TEST_F(SandboxServerTest, KvarRoutes) {
     EXPECT_EQ(Authorized("PUT", Kvar("periods/request"), token, "[]").Status, 400);
     EXPECT_EQ(Authorized("PUT", Kvar("periods/request"), token, R"({"Amount": "x"})").Status, 400);
     EXPECT_EQ(Authorized("GET", Kvar("nothing/here"), token).Status, 404);
+}
+
+// A submitted period is listed back as the app wrote it: its amount keeps its scale and every digit, up to the
+// largest decimal (a detour through a binary double would list that one as a number too large to read back).
+TEST_F(SandboxServerTest, SubmittedPeriodsAreListedWithTheirAmountsAsWritten) {
+    const std::string token = Login(Kvar("account/login"));
+    for (const char* amount : {"12.50", "0.000", "79228162514264337593543950335", "-7922816251426433759354395.0335"}) {
+        SCOPED_TRACE(amount);
+        const std::string period = std::string(R"({"Start":"2024-09-02T00:00:00","Text":"leave","Amount":)") + amount + "}";
+        ASSERT_EQ(Authorized("PUT", Kvar("periods/request"), token, period).Body, "true");
+        const auto listed = Authorized("GET", Kvar("periods"), token).Body;
+        EXPECT_TRUE(json::accept(listed)) << listed;
+        const std::string expected = std::string(R"("Amount":)") + amount + ",";
+        EXPECT_EQ(listed.rfind(expected), listed.find(expected)) << "listed once";
+        EXPECT_NE(listed.find(expected), std::string::npos) << listed;
+    }
+    EXPECT_EQ(json::parse(Authorized("GET", Kvar("periods"), token).Body).back().at("Text"), "leave");
 }
 
 TEST_F(SandboxServerTest, CargomindRoutes) {
