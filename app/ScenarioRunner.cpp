@@ -21,8 +21,8 @@ using namespace Platform::Forms;
 
 namespace {
 
-constexpr std::string_view Verbs[] = {"tap",  "click",    "type",   "answer",       "back",
-                                      "wait", "wait-for", "expect", "expect-dialog"};
+constexpr std::string_view Verbs[] = {"tap",      "click",  "type",          "answer",         "back", "wait",
+                                      "wait-for", "expect", "expect-dialog", "wait-for-dialog"};
 
 bool TakesTarget(std::string_view verb) { return verb != "back" && verb != "wait"; }
 
@@ -123,7 +123,7 @@ bool ScenarioRunner::Run(const std::vector<ScenarioStep>& steps) {
     out_ << "-- start\n";
     PrintScreen();
     for (const auto& step : steps) {
-        out_ << "-- line " << step.Line << ": " << step.Source << "\n";
+        out_ << "-- line " << step.Line << ": " << Echo(step) << "\n";
         try {
             RunStep(step);
         } catch (const std::exception& error) {
@@ -166,6 +166,17 @@ void ScenarioRunner::RunStep(const ScenarioStep& step) {
                                      std::to_string(WaitForTimeoutMs) + " ms");
     } else if (verb == "expect") {
         (void)Find(step.Target);
+    } else if (verb == "wait-for-dialog") {
+        auto shown = [&] {
+            auto dialog = driver_.Dialogs().Pending();
+            return dialog && dialog->Title == step.Target;
+        };
+        if (!driver_.RunUntil(shown, std::chrono::milliseconds(WaitForTimeoutMs))) {
+            auto dialog = driver_.Dialogs().Pending();
+            throw std::runtime_error("no dialog \"" + step.Target + "\" showed within " +
+                                     std::to_string(WaitForTimeoutMs) + " ms" +
+                                     (dialog ? "; the one on screen is \"" + dialog->Title + "\"" : std::string()));
+        }
     } else if (verb == "expect-dialog") {
         auto dialog = driver_.Dialogs().Pending();
         if (!dialog)
@@ -196,6 +207,22 @@ void ScenarioRunner::Answer(std::string_view button) {
         return;
     }
     throw std::runtime_error("the " + DescribeDialog(*dialog) + " has no button '" + std::string(button) + "'");
+}
+
+std::string ScenarioRunner::Echo(const ScenarioStep& step) const {
+    if (step.Verb != "type" || step.Text.empty())
+        return step.Source;
+    std::shared_ptr<VisualElement> target;
+    try {
+        target = TryFind(step.Target);
+    } catch (const std::exception&) {
+        // The step itself reports an ambiguous target.
+    }
+    auto entry = std::dynamic_pointer_cast<Entry>(target);
+    if (!entry || !entry->IsPassword())
+        return step.Source;
+    // The typed text is the rest of the line.
+    return step.Source.substr(0, step.Source.size() - step.Text.size()) + std::string(step.Text.size(), '*');
 }
 
 std::shared_ptr<VisualElement> ScenarioRunner::TryFind(std::string_view target) const {

@@ -20,7 +20,7 @@ class VisualElement;
 //
 //     tap <target>            a tap aimed at the middle of the element; whatever lies on top there takes it
 //     click <target>          the button is pressed, released and clicked
-//     type <target> <text>    types the rest of the line into the entry
+//     type <target> <text>    types the rest of the line into the entry (echoed masked for a password entry)
 //     answer <button>         answers the dialog on screen with the button of that text (an alert's, a
 //                             confirmation's, or an action sheet's choice)
 //     back                    the hardware back action
@@ -28,6 +28,7 @@ class VisualElement;
 //     wait-for <target>       runs until the element shows on the visible page (at most WaitForTimeout)
 //     expect <target>         fails unless the element shows on the visible page
 //     expect-dialog <title>   fails unless a dialog of that title is on screen
+//     wait-for-dialog <title> runs until a dialog of that title is on screen (at most WaitForTimeout)
 struct ScenarioStep {
     int Line = 0;
     std::string Source; // the line as written
@@ -61,6 +62,8 @@ private:
     std::shared_ptr<Platform::Forms::VisualElement> Find(std::string_view target) const;
     std::shared_ptr<Platform::Forms::VisualElement> TryFind(std::string_view target) const;
     void Answer(std::string_view button);
+    // The step as written, with the text typed into a password entry masked.
+    std::string Echo(const ScenarioStep& step) const;
     void PrintScreen();
 
     Platform::Forms::TestDriver& driver_;

@@ -3,6 +3,13 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "platform/forms/Application.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/ContentPage.h"
+#include "platform/forms/Entry.h"
+#include "platform/forms/StackLayout.h"
+#include "platform/forms/TestDriver.h"
+#include "platform/forms/layout/Screen.h"
+#include "platform/tasks/FireAndForget.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/StateDatabase.h"
 #include "platform/storage/TemporaryDataDirectory.h"
@@ -24,8 +31,9 @@ TEST(ScenarioParseTest, ReadsStepsTargetsAndTexts) {
                                      "back\n"
                                      "wait\n"
                                      "wait-for PageGrid\n"
-                                     "expect-dialog \"Signed in elsewhere\"\n");
-    ASSERT_EQ(steps.size(), 8u);
+                                     "expect-dialog \"Signed in elsewhere\"\n"
+                                     "wait-for-dialog \"Log in\"\n");
+    ASSERT_EQ(steps.size(), 9u);
     EXPECT_EQ(steps[0].Line, 3);
     EXPECT_EQ(steps[0].Verb, "tap");
     EXPECT_EQ(steps[0].Target, "Log in");
@@ -36,6 +44,8 @@ TEST(ScenarioParseTest, ReadsStepsTargetsAndTexts) {
     EXPECT_EQ(steps[3].Target, "OK");
     EXPECT_EQ(steps[4].Verb, "back");
     EXPECT_EQ(steps[7].Target, "Signed in elsewhere");
+    EXPECT_EQ(steps[8].Verb, "wait-for-dialog");
+    EXPECT_EQ(steps[8].Target, "Log in");
 }
 
 TEST(ScenarioParseTest, BadLinesNameTheirLine) {
@@ -117,6 +127,67 @@ TEST_F(ScenarioRunTest, AFailingStepStopsTheRunWithItsReason) {
     EXPECT_NE(out_.str().find("no dialog is on screen to answer"), std::string::npos);
     EXPECT_EQ(Run("tap \"Field work\"\n"), 1); // a label takes no taps
     EXPECT_NE(out_.str().find("reached nothing that reacts"), std::string::npos);
+}
+
+// A page of two entries, the second a password entry, and a button whose alert comes after a worker's delay,
+// as an answer from a server does.
+class ScenarioPageTest : public testing::Test {
+protected:
+    ScenarioPageTest() {
+        auto page = std::make_shared<Platform::Forms::ContentPage>();
+        auto stack = std::make_shared<Platform::Forms::StackLayout>();
+        userName_ = std::make_shared<Platform::Forms::Entry>();
+        userName_->SetPlaceholder("User name");
+        password_ = std::make_shared<Platform::Forms::Entry>();
+        password_->SetPlaceholder("Password");
+        password_->SetIsPassword(true);
+        auto later = std::make_shared<Platform::Forms::Button>();
+        later->SetText("Later");
+        later->Clicked.Subscribe([page = page.get()](Platform::Forms::BindableObject&, const Platform::Forms::EventArgs&) {
+            AlertAfterADelay(*page);
+        });
+        stack->Children().Add(userName_);
+        stack->Children().Add(password_);
+        stack->Children().Add(later);
+        page->SetContent(stack);
+        app_ = std::make_shared<Platform::Forms::Application>();
+        app_->SetMainPage(page);
+        screen_.Show(app_);
+        driver_.Start(app_);
+    }
+
+    static Platform::FireAndForget AlertAfterADelay(Platform::Forms::Page& page) {
+        co_await Platform::Task<>::Delay(20);
+        co_await page.DisplayAlert("Answered", "The answer came.", "OK");
+    }
+
+    bool Run(const std::string& scenario) {
+        out_.str({});
+        ScenarioRunner runner(driver_, screen_, out_);
+        return runner.Run(ParseScenario(scenario));
+    }
+
+    Platform::Forms::TestDriver driver_;
+    Platform::Forms::Screen screen_;
+    std::shared_ptr<Platform::Forms::Application> app_;
+    std::shared_ptr<Platform::Forms::Entry> userName_;
+    std::shared_ptr<Platform::Forms::Entry> password_;
+    std::ostringstream out_;
+};
+
+TEST_F(ScenarioPageTest, TextTypedIntoAPasswordEntryIsNeverPrinted) {
+    EXPECT_TRUE(Run("type \"User name\" field.user\ntype Password s3cret words\n")) << out_.str();
+    EXPECT_EQ(password_->Text(), "s3cret words");
+    EXPECT_EQ(userName_->Text(), "field.user");
+    EXPECT_EQ(out_.str().find("s3cret"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("-- line 2: type Password ************\n"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("-- line 1: type \"User name\" field.user\n"), std::string::npos) << out_.str();
+}
+
+TEST_F(ScenarioPageTest, WaitForDialogWaitsForAnAnswerFromElsewhere) {
+    EXPECT_TRUE(Run("click Later\nwait-for-dialog Answered\nanswer OK\n")) << out_.str();
+    EXPECT_NE(out_.str().find("dialog: alert \"Answered\" \"The answer came.\" [OK]"), std::string::npos);
+    EXPECT_FALSE(driver_.Dialogs().Pending());
 }
 
 TEST_F(ScenarioRunTest, AnUnreadableScenarioIsAUsageError) {
