@@ -11,9 +11,11 @@
 #include "platform/forms/TestDriver.h"
 #include "platform/forms/layout/Screen.h"
 #include "platform/ios/UIApplication.h"
+#include "platform/media/Camera.h"
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -21,8 +23,18 @@ using namespace Platform::Forms;
 
 namespace {
 
-constexpr std::string_view Verbs[] = {"tap",      "click",  "type",          "answer",         "back", "wait",
-                                      "wait-for", "expect", "expect-dialog", "wait-for-dialog"};
+constexpr std::string_view Verbs[] = {"tap",      "click",  "type",          "answer",          "back",  "wait",
+                                      "wait-for", "expect", "expect-dialog", "wait-for-dialog", "camera"};
+
+std::optional<Platform::Media::CameraSetup> CameraSetupNamed(std::string_view setting) {
+    if (setting == "available")
+        return Platform::Media::CameraSetup{};
+    if (setting == "unavailable")
+        return Platform::Media::CameraSetup{.CameraAvailable = false, .TakePhotoSupported = true};
+    if (setting == "no-photos")
+        return Platform::Media::CameraSetup{.CameraAvailable = true, .TakePhotoSupported = false};
+    return std::nullopt;
+}
 
 bool TakesTarget(std::string_view verb) { return verb != "back" && verb != "wait"; }
 
@@ -107,6 +119,9 @@ std::vector<ScenarioStep> ParseScenario(std::string_view text) {
             throw ErrorAt(line, "unknown step '" + step.Verb + "'");
         if (TakesTarget(step.Verb))
             step.Target = TakeTarget(rest, line);
+        if (step.Verb == "camera" && !CameraSetupNamed(step.Target))
+            throw ErrorAt(line, "unknown camera setting '" + step.Target +
+                                    "' (available, unavailable or no-photos)");
         if (step.Verb == "type")
             step.Text = std::string(Trim(rest));
         else if (!Trim(rest).empty())
@@ -177,6 +192,8 @@ void ScenarioRunner::RunStep(const ScenarioStep& step) {
                                      std::to_string(WaitForTimeoutMs) + " ms" +
                                      (dialog ? "; the one on screen is \"" + dialog->Title + "\"" : std::string()));
         }
+    } else if (verb == "camera") {
+        Platform::Media::Camera::SetSetup(*CameraSetupNamed(step.Target));
     } else if (verb == "expect-dialog") {
         auto dialog = driver_.Dialogs().Pending();
         if (!dialog)

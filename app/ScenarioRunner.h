@@ -29,6 +29,8 @@ class VisualElement;
 //     expect <target>         fails unless the element shows on the visible page
 //     expect-dialog <title>   fails unless a dialog of that title is on screen
 //     wait-for-dialog <title> runs until a dialog of that title is on screen (at most WaitForTimeout)
+//     camera <setting>        fits the device with a camera ("available"), none ("unavailable"), or one
+//                             that cannot take photos ("no-photos")
 struct ScenarioStep {
     int Line = 0;
     std::string Source; // the line as written

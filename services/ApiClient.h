@@ -1,7 +1,7 @@
 #pragma once
 
-// Internal to services: the static operations that PrimaryApiClient and SecondaryApiClient both offer, over
-// one ApiClientCore per server.
+// Internal to services: the static operations that PrimaryApiClient and SecondaryApiClient both offer. Api is
+// the class itself: it holds SharedClient and UploadClient and names its texts with Texts().
 
 #include "platform/http/HttpClient.h"
 #include "platform/json/JsonWriter.h"
@@ -16,28 +16,33 @@
 
 namespace ServicesDetail {
 
-// Server names a server: static BaseAddressRoot() and ServerHeaderValue.
-template <class Server>
+template <class Api>
 class ApiClient {
 public:
     // The shared client: every JSON request, the reachability checks and the services' photo uploads.
-    static std::shared_ptr<Platform::Http::HttpClient> GetClient() { return Core().GetClient(); }
+    static std::shared_ptr<Platform::Http::HttpClient> GetClient() {
+        return ApiClientCore::FetchSharedClient(Api::SharedClient, Api::Texts());
+    }
     // The upload client: only UploadFileAsync.
-    static std::shared_ptr<Platform::Http::HttpClient> GetPlainClient() { return Core().GetPlainClient(); }
+    static std::shared_ptr<Platform::Http::HttpClient> GetPlainClient() {
+        return ApiClientCore::FetchUploadClient(Api::UploadClient, Api::Texts());
+    }
 
     // The record as a JSON body; the task is the response, whatever its status, or the error.
     template <Platform::Json::HasFieldTable R>
     static Platform::Task<Platform::Http::HttpResponsePtr> PostJsonAsync(std::string_view relativeUrl, const R& record) {
-        return Core().SendJson(Platform::Http::HttpMethod::Post, relativeUrl, Platform::Json::Write(record));
+        return ApiClientCore::SendJson(&GetClient, Platform::Http::HttpMethod::Post, relativeUrl,
+                                       Platform::Json::Write(record));
     }
     template <Platform::Json::HasFieldTable R>
     static Platform::Task<Platform::Http::HttpResponsePtr> PutJsonAsync(std::string_view relativeUrl, const R& record) {
-        return Core().SendJson(Platform::Http::HttpMethod::Put, relativeUrl, Platform::Json::Write(record));
+        return ApiClientCore::SendJson(&GetClient, Platform::Http::HttpMethod::Put, relativeUrl,
+                                       Platform::Json::Write(record));
     }
 
     // True exactly when ReachabilityPath answers with a success status; any error gives false.
     static Platform::Task<bool> IsServerReachableAsync() {
-        return Core().IsPathReachableAsync(std::string(ApiConstants::ReachabilityPath));
+        return ApiClientCore::IsPathReachableAsync(&GetClient, std::string(ApiConstants::ReachabilityPath));
     }
 
     // Reads the stream to its end (left open) into byte-array content without a content type.
@@ -45,18 +50,13 @@ public:
         return ApiClientCore::StreamToContent(stream);
     }
 
-    // Uploads the photo file at the full path as one unnamed multipart part; true exactly for a success
-    // status, false for every failure (a missing file included).
+    // Uploads the photo file at the full path, which must lie in the app's local storage folder, as one unnamed
+    // multipart part; true exactly for a success status, false for every failure (a missing file or one
+    // outside the storage folder included, which sends nothing).
     static Platform::Task<bool> UploadFileAsync(std::string filePath, std::string firstUrlPart,
                                                 std::string secondUrlPart, std::string partHeaderValue) {
-        return Core().UploadFileAsync(std::move(filePath), std::move(firstUrlPart), std::move(secondUrlPart),
-                                      std::move(partHeaderValue));
-    }
-
-protected:
-    static ApiClientCore& Core() {
-        static ApiClientCore core(&Server::BaseAddressRoot, Server::ServerHeaderValue);
-        return core;
+        return ApiClientCore::UploadFileAsync(&GetPlainClient, std::move(filePath), std::move(firstUrlPart),
+                                              std::move(secondUrlPart), std::move(partHeaderValue));
     }
 };
 

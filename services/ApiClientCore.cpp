@@ -4,11 +4,13 @@
 #include "platform/http/Uri.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/StorageFile.h"
+#include "platform/storage/StorageFolder.h"
 #include "services/ApiConstants.h"
 #include "services/AppServices.h"
 #include "services/HttpClientProvider.h"
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 using namespace Platform::Http;
@@ -21,22 +23,47 @@ constexpr std::chrono::minutes SharedClientTimeout{2};
 constexpr std::size_t CopyBufferSize = 16384;
 
 // The header follows the stored token on every fetch: set when a token is stored, gone when none is.
+// NOTE: the new value is built before the header is touched and then put in place of the old one in one
+// step, so a request sent from another thread meanwhile carries either the old token or the new one, never
+// none. A token that cannot be a header value still takes the old one away, then fails the fetch.
 void RefreshAuthorization(HttpClient& client) {
-    // Removed first, so that a token the header cannot carry leaves no stale one behind.
-    client.DefaultRequestHeaders().Remove("Authorization");
-    if (const auto token = StoredLoginToken())
-        client.DefaultRequestHeaders().SetAuthorization(AuthenticationHeaderValue(ApiConstants::AuthorizationScheme, *token));
+    auto& headers = client.DefaultRequestHeaders();
+    const auto token = StoredLoginToken();
+    if (!token) {
+        headers.SetAuthorization(std::nullopt);
+        return;
+    }
+    std::optional<AuthenticationHeaderValue> value;
+    try {
+        value.emplace(ApiConstants::AuthorizationScheme, *token);
+    } catch (...) {
+        headers.SetAuthorization(std::nullopt);
+        throw;
+    }
+    headers.SetAuthorization(value);
+}
+
+std::string BaseAddress(const ServerTexts& server) {
+    return server.BaseAddressRoot() + std::string(ApiConstants::PathSeparator);
 }
 
 } // namespace
 
-std::string ApiClientCore::BaseAddress() const {
-    return baseAddressRoot_() + std::string(ApiConstants::PathSeparator);
+std::string EscapePathSegment(std::string_view text) {
+    // Dots are unreserved and stay as they are, but a segment of dots alone would be read as "here" or "one
+    // up" on the way to the server; encoded, it stays a name.
+    if (!text.empty() && text.find_first_not_of('.') == std::string_view::npos) {
+        std::string escaped;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            escaped += "%2E";
+        return escaped;
+    }
+    return Uri::EscapeDataString(text);
 }
 
-std::shared_ptr<HttpClient> ApiClientCore::GetClient() {
-    std::lock_guard lock(sharedMutex_);
-    if (!sharedClient_) {
+std::shared_ptr<HttpClient> ApiClientCore::FetchSharedClient(ClientHolder& holder, const ServerTexts& server) {
+    std::lock_guard lock(holder.mutex_);
+    if (!holder.client_) {
         std::shared_ptr<HttpClient> client;
         if (const auto provider = RegisteredHttpClientProvider())
             client = provider->CreateClient();
@@ -46,49 +73,49 @@ std::shared_ptr<HttpClient> ApiClientCore::GetClient() {
             client = std::make_shared<HttpClient>(handler);
         }
         client->SetTimeout(SharedClientTimeout);
-        client->SetBaseAddress(BaseAddress());
+        client->SetBaseAddress(BaseAddress(server));
         auto& headers = client->DefaultRequestHeaders();
         headers.Accept().Clear();
         headers.Accept().Add(MediaTypeWithQualityHeaderValue(ApiConstants::JsonMediaType));
-        headers.Add(ApiConstants::ServerHeaderName, serverHeaderValue_);
-        headers.Add(ApiConstants::CommonHeaderName, ApiConstants::DefaultHeaderValue);
+        headers.Add(ApiConstants::ServerHeaderName, server.ServerHeaderValue);
+        headers.Add(ApiConstants::CommonHeaderName, server.DefaultHeaderValue);
         // Kept only once fully set up: a set-up that failed is tried again by the next fetch.
-        sharedClient_ = std::move(client);
+        holder.client_ = std::move(client);
     }
-    RefreshAuthorization(*sharedClient_);
-    return sharedClient_;
+    RefreshAuthorization(*holder.client_);
+    return holder.client_;
 }
 
-std::shared_ptr<HttpClient> ApiClientCore::GetPlainClient() {
-    std::lock_guard lock(uploadMutex_);
-    if (!uploadClient_) {
+std::shared_ptr<HttpClient> ApiClientCore::FetchUploadClient(ClientHolder& holder, const ServerTexts& server) {
+    std::lock_guard lock(holder.mutex_);
+    if (!holder.client_) {
         auto client = std::make_shared<HttpClient>();
-        client->SetBaseAddress(BaseAddress());
+        client->SetBaseAddress(BaseAddress(server));
         client->DefaultRequestHeaders().Accept().Clear();
-        client->DefaultRequestHeaders().Add(ApiConstants::ServerHeaderName, serverHeaderValue_);
-        uploadClient_ = std::move(client);
+        client->DefaultRequestHeaders().Add(ApiConstants::ServerHeaderName, server.ServerHeaderValue);
+        holder.client_ = std::move(client);
     }
-    RefreshAuthorization(*uploadClient_);
-    return uploadClient_;
+    RefreshAuthorization(*holder.client_);
+    return holder.client_;
 }
 
-Task<HttpResponsePtr> ApiClientCore::SendJson(HttpMethod method, std::string_view relativeUrl, std::string json) {
+Task<HttpResponsePtr> ApiClientCore::SendJson(Fetch sharedClient, HttpMethod method, std::string_view relativeUrl, std::string json) {
     try {
         auto content = std::make_shared<StringContent>(json, "utf-8", ApiConstants::JsonMediaType);
         HttpRequestMessage request;
         request.Method = method;
         request.RequestUri = std::string(relativeUrl);
         request.Content = std::move(content);
-        return GetClient()->SendAsync(request);
+        return sharedClient()->SendAsync(request);
     } catch (...) {
         return Task<HttpResponsePtr>::FromException(std::current_exception());
     }
 }
 
-Task<bool> ApiClientCore::IsPathReachableAsync(std::string path) {
+Task<bool> ApiClientCore::IsPathReachableAsync(Fetch sharedClient, std::string path) {
     bool reachable = false;
     try {
-        const auto response = co_await GetClient()->GetAsync(path);
+        const auto response = co_await sharedClient()->GetAsync(path);
         reachable = response->IsSuccessStatusCode();
     } catch (...) {
         reachable = false;
@@ -105,11 +132,13 @@ std::shared_ptr<ByteArrayContent> ApiClientCore::StreamToContent(Platform::Stora
     return std::make_shared<ByteArrayContent>(std::move(bytes));
 }
 
-Task<bool> ApiClientCore::UploadFileAsync(std::string filePath, std::string firstUrlPart, std::string secondUrlPart,
+Task<bool> ApiClientCore::UploadFileAsync(Fetch uploadClient, std::string filePath, std::string firstUrlPart, std::string secondUrlPart,
                                           std::string partHeaderValue) {
     bool uploaded = false;
     try {
-        const auto file = co_await Platform::Storage::FileSystem::Current().GetFileFromPathAsync(filePath);
+        // Asked of the local storage folder: a path that leads anywhere else is refused before anything is read.
+        const auto folder = Platform::Storage::FileSystem::Current().LocalStorage();
+        const auto file = co_await folder->GetFileFromPathAsync(filePath);
         // The open is waited for on this thread, as the storage component's callers do.
         const auto stream = file->OpenAsync(Platform::Storage::FileAccess::Read).Result();
         auto part = StreamToContent(*stream);
@@ -121,10 +150,10 @@ Task<bool> ApiClientCore::UploadFileAsync(std::string filePath, std::string firs
         auto form = std::make_shared<MultipartFormDataContent>();
         form->Add(std::move(part));
 
-        const auto client = GetPlainClient();
-        const std::string url = std::string(ApiConstants::UploadUrlPrefix) + Uri::EscapeDataString(fileName) +
-                                std::string(ApiConstants::UploadUrlInfix1) + Uri::EscapeDataString(firstUrlPart) +
-                                std::string(ApiConstants::UploadUrlInfix2) + Uri::EscapeDataString(secondUrlPart);
+        const auto client = uploadClient();
+        const std::string url = std::string(ApiConstants::UploadUrlPrefix) + EscapePathSegment(fileName) +
+                                std::string(ApiConstants::UploadUrlInfix1) + EscapePathSegment(firstUrlPart) +
+                                std::string(ApiConstants::UploadUrlInfix2) + EscapePathSegment(secondUrlPart);
         const auto response = co_await client->PostAsync(url, std::move(form));
         uploaded = response->IsSuccessStatusCode();
     } catch (...) {

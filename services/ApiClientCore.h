@@ -14,39 +14,54 @@
 
 namespace ServicesDetail {
 
-// The shared client and the upload client of one server, and the request helpers that use them.
-class ApiClientCore {
+// One client of an API class: empty until the first fetch, then that client for the life of the process.
+// Only the fetches fill it.
+//
+// NOTE: the one-time set-up and every Authorization refresh of a client happen under the holder's lock, so a
+// first fetch on a worker and a fetch on the UI thread never set up twice. Requests already under way copy
+// the default headers under the headers' own lock, and the refresh changes them in one step.
+class ClientHolder {
 public:
-    using RootFunction = const std::string& (*)();
-
-    ApiClientCore(RootFunction baseAddressRoot, std::string_view serverHeaderValue)
-        : baseAddressRoot_(baseAddressRoot), serverHeaderValue_(serverHeaderValue) {}
-
-    std::shared_ptr<Platform::Http::HttpClient> GetClient();
-    std::shared_ptr<Platform::Http::HttpClient> GetPlainClient();
-
-    // Sends the JSON text as UTF-8 with the JSON media type; the task is the response, whatever its status.
-    Platform::Task<Platform::Http::HttpResponsePtr> SendJson(Platform::Http::HttpMethod method,
-                                                             std::string_view relativeUrl, std::string json);
-    // True exactly for a success status; every error gives false.
-    Platform::Task<bool> IsPathReachableAsync(std::string path);
-    Platform::Task<bool> UploadFileAsync(std::string filePath, std::string firstUrlPart, std::string secondUrlPart,
-                                         std::string partHeaderValue);
-
-    static std::shared_ptr<Platform::Http::ByteArrayContent> StreamToContent(Platform::Storage::Stream& stream);
+    // The held client; empty before the first fetch and after a set-up that failed.
+    std::shared_ptr<Platform::Http::HttpClient> Client() const {
+        std::lock_guard lock(mutex_);
+        return client_;
+    }
 
 private:
-    std::string BaseAddress() const;
+    friend class ApiClientCore;
+    mutable std::mutex mutex_;
+    std::shared_ptr<Platform::Http::HttpClient> client_;
+};
 
-    RootFunction baseAddressRoot_;
-    std::string_view serverHeaderValue_;
-    // NOTE: one lock per client: the one-time set-up and every Authorization refresh of a client happen under
-    // its lock, so a first fetch on a worker and a fetch on the UI thread never set up twice or interleave
-    // their header changes. Requests already under way copy the headers under the headers' own lock.
-    std::mutex sharedMutex_;
-    std::shared_ptr<Platform::Http::HttpClient> sharedClient_;
-    std::mutex uploadMutex_;
-    std::shared_ptr<Platform::Http::HttpClient> uploadClient_;
+// The texts that tell one server's clients from the other's.
+struct ServerTexts {
+    const std::string& (*BaseAddressRoot)();
+    std::string_view ServerHeaderValue;
+    std::string_view DefaultHeaderValue;
+};
+
+// A URL part taken from outside (a scanned code, a record key, a file name) as one path segment that the
+// server receives as the exact text and that can never lead out of the API root.
+std::string EscapePathSegment(std::string_view text);
+
+// The steps of the API classes, over one class's holders and texts.
+class ApiClientCore {
+public:
+    using Fetch = std::shared_ptr<Platform::Http::HttpClient> (*)();
+
+    static std::shared_ptr<Platform::Http::HttpClient> FetchSharedClient(ClientHolder& holder, const ServerTexts& server);
+    static std::shared_ptr<Platform::Http::HttpClient> FetchUploadClient(ClientHolder& holder, const ServerTexts& server);
+
+    // Sends the JSON text as UTF-8 with the JSON media type; the task is the response, whatever its status.
+    static Platform::Task<Platform::Http::HttpResponsePtr> SendJson(Fetch sharedClient, Platform::Http::HttpMethod method,
+                                                                    std::string_view relativeUrl, std::string json);
+    // True exactly for a success status; every error gives false.
+    static Platform::Task<bool> IsPathReachableAsync(Fetch sharedClient, std::string path);
+    static Platform::Task<bool> UploadFileAsync(Fetch uploadClient, std::string filePath, std::string firstUrlPart,
+                                                std::string secondUrlPart, std::string partHeaderValue);
+
+    static std::shared_ptr<Platform::Http::ByteArrayContent> StreamToContent(Platform::Storage::Stream& stream);
 };
 
 } // namespace ServicesDetail

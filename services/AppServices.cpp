@@ -11,11 +11,11 @@ std::optional<std::string> StoredLoginToken() {
     auto* application = Platform::Forms::Application::Current();
     if (!application)
         return std::nullopt;
-    const auto& properties = application->Properties();
-    const auto entry = properties.find(ApiConstants::LoginTokenKey);
-    if (entry == properties.end())
+    // A copy taken under the dictionary's lock: the login screens write it on the UI thread meanwhile.
+    const auto entry = application->Properties().TryGetValue(ApiConstants::LoginTokenKey);
+    if (!entry)
         return std::nullopt;
-    std::string token = Platform::Forms::ToText(entry->second);
+    std::string token = Platform::Forms::ToText(*entry);
     if (token.empty())
         return std::nullopt;
     return token;

@@ -1,7 +1,6 @@
 #include "services/CodeLookupService.h"
 
 #include "platform/core/Log.h"
-#include "platform/http/Uri.h"
 #include "services/ApiConstants.h"
 #include "services/ResponseReading.h"
 #include "services/SecondaryApiClient.h"
@@ -14,7 +13,7 @@ namespace {
 Task<std::optional<CodeLookupResult>> Lookup(std::string_view prefix, const std::string& code) {
     auto client = SecondaryApiClient::GetClient();
     return ServicesDetail::ReadIfSuccess<CodeLookupResult>(
-        client->GetAsync(std::string(prefix) + Platform::Http::Uri::EscapeDataString(code)));
+        client->GetAsync(std::string(prefix) + ServicesDetail::EscapePathSegment(code)));
 }
 
 } // namespace

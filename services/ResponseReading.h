@@ -10,13 +10,14 @@
 namespace ServicesDetail {
 
 // Read pattern: on a success status the body read as JSON into T, otherwise nothing (the body of a failed
-// response is not read). Errors, an unreadable body included, fail the task.
+// response is not read). A success whose body is the JSON null is "no record": nothing too. Errors, a body
+// that is not JSON or not a T included, fail the task.
 template <class T>
 Platform::Task<std::optional<T>> ReadIfSuccess(Platform::Task<Platform::Http::HttpResponsePtr> request) {
     const auto response = co_await request;
     if (!response->IsSuccessStatusCode())
         co_return std::nullopt;
-    co_return co_await response->Content().template ReadAsAsync<T>();
+    co_return co_await response->Content().template ReadAsAsync<std::optional<T>>();
 }
 
 // Flag pattern: false unless the status is a success, then the body read as a JSON boolean.

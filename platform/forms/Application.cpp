@@ -135,27 +135,27 @@ std::shared_ptr<IPropertiesStore> Application::PropertiesStore() {
     return Store();
 }
 
-PropertyMap& Application::Properties() {
-    if (properties_)
-        return *properties_;
-    properties_.emplace();
-    if (auto store = PropertiesStore()) {
+PropertyDictionary& Application::Properties() {
+    std::call_once(propertiesLoaded_, [this] {
+        auto store = PropertiesStore();
+        if (!store)
+            return;
         try {
-            *properties_ = store->Load();
+            properties_.Replace(store->Load());
         } catch (const std::exception& error) {
             // The platform starts with an empty dictionary when the stored one cannot be read.
             Log::WriteLine("Application properties could not be loaded:");
             Log::WriteLine(error);
         }
-    }
-    return *properties_;
+    });
+    return properties_;
 }
 
 Task<> Application::SavePropertiesAsync() {
     auto store = PropertiesStore();
     if (!store)
         return Task<>::CompletedTask();
-    PropertyMap snapshot = Properties();
+    PropertyMap snapshot = Properties().Snapshot();
     auto state = saveState_;
     std::uint64_t sequence = 0;
     {

@@ -4,12 +4,14 @@
 #include "platform/forms/Element.h"
 #include "platform/forms/NavigationProxy.h"
 #include "platform/forms/PropertiesStore.h"
+#include "platform/forms/PropertyDictionary.h"
 #include "platform/forms/ResourceDictionary.h"
 #include "platform/tasks/Task.h"
 #include "platform/tasks/UnhandledErrors.h"
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -36,7 +38,8 @@ public:
     void SetResources(std::shared_ptr<ResourceDictionary> resources);
 
     // Loaded from the properties store on first use; empty when there is no store or it cannot be read.
-    PropertyMap& Properties();
+    // Usable from any thread (the UI thread writes the login, workers read it).
+    PropertyDictionary& Properties();
     // Writes a copy of the dictionary as it is now through the properties store, on a worker; the task
     // completes when it is written. When saves overlap, the last one started is the one that stays.
     Task<> SavePropertiesAsync();
@@ -86,7 +89,8 @@ private:
     std::shared_ptr<Page> mainPage_;
     std::vector<std::shared_ptr<Page>> modalStack_;
     std::shared_ptr<ResourceDictionary> resources_;
-    std::optional<PropertyMap> properties_;
+    PropertyDictionary properties_;
+    std::once_flag propertiesLoaded_;
     std::shared_ptr<SaveState> saveState_;
     std::shared_ptr<IDialogPresenter> presenter_;
     UnhandledErrors::Handler previousErrorHandler_;

@@ -53,6 +53,14 @@ std::string HttpContent::JsonText() const {
     return body.ToString();
 }
 
+bool HttpContent::IsJsonNull(std::string_view text) {
+    constexpr std::string_view whiteSpace = " \t\r\n";
+    const auto first = text.find_first_not_of(whiteSpace);
+    if (first == std::string_view::npos)
+        return false;
+    return text.substr(first, text.find_last_not_of(whiteSpace) - first + 1) == "null";
+}
+
 void ByteArrayContent::WriteTo(HttpBody& body) const {
     if (!bytes_.empty())
         body.AppendView(std::string_view(reinterpret_cast<const char*>(bytes_.data()), bytes_.size()));

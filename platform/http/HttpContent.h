@@ -60,7 +60,7 @@ public:
     Task<std::vector<std::uint8_t>> ReadAsByteArrayAsync() const;
 
     // Reads the body as JSON into T: a record with a field table, a std::vector of such records, a
-    // std::optional of a record (null gives nothing) or bool. The task fails with UnsupportedMediaTypeException
+    // std::optional of either (null gives nothing) or bool. The task fails with UnsupportedMediaTypeException
     // unless the content type is JSON (application/json, text/json or a "+json" type), and with
     // Json::JsonException when the text does not give a T.
     template <class T>
@@ -77,6 +77,7 @@ protected:
 
 private:
     std::string JsonText() const; // the body, after the content-type check
+    static bool IsJsonNull(std::string_view text); // the JSON null, with any white space around it
 
     template <class T>
     T ReadJson() const {
@@ -85,10 +86,15 @@ private:
             return Json::ReadBool(text);
         else if constexpr (Detail::IsVector<T>::value)
             return Json::ReadList<typename T::value_type>(text);
-        else if constexpr (Detail::IsOptional<T>::value)
-            return Json::ReadOptional<typename T::value_type>(text);
-        else
+        else if constexpr (Detail::IsOptional<T>::value) {
+            using Value = typename T::value_type;
+            if constexpr (Detail::IsVector<Value>::value)
+                return IsJsonNull(text) ? T() : T(Json::ReadList<typename Value::value_type>(text));
+            else
+                return Json::ReadOptional<Value>(text);
+        } else {
             return Json::Read<T>(text);
+        }
     }
 };
 

@@ -27,8 +27,8 @@ public:
     static Uri Resolve(const Uri& base, std::string_view reference);
 
     // Percent-encodes everything but the unreserved characters (letters, digits, "-", ".", "_", "~"), so that
-    // the text arrives as one path segment exactly as given: "a/b c" -> "a%2Fb%20c". UTF-8 bytes are encoded
-    // one by one.
+    // the text stays within one path segment: "a/b c" -> "a%2Fb%20c". UTF-8 bytes are encoded one by one.
+    // Dots are left alone, so a text of dots only ("." or "..") is still a dot segment that Resolve removes.
     static std::string EscapeDataString(std::string_view text);
 
 private:

@@ -28,6 +28,12 @@ std::shared_ptr<ImageSource>& InstalledSource()
     return source;
 }
 
+CameraSetup& InstalledSetup()
+{
+    static CameraSetup setup;
+    return setup;
+}
+
 } // namespace
 
 std::shared_ptr<ImageSource> Camera::Source()
@@ -43,6 +49,31 @@ void Camera::SetSource(std::shared_ptr<ImageSource> source)
 {
     std::lock_guard lock(SourceMutex());
     InstalledSource() = std::move(source);
+}
+
+CameraSetup Camera::Setup()
+{
+    std::lock_guard lock(SourceMutex());
+    return InstalledSetup();
+}
+
+void Camera::SetSetup(CameraSetup setup)
+{
+    std::lock_guard lock(SourceMutex());
+    InstalledSetup() = setup;
+}
+
+bool Camera::IsAvailable()
+{
+    return Setup().CameraAvailable && Source()->HasCamera();
+}
+
+void Camera::CheckCanTakePhoto()
+{
+    if (!IsAvailable())
+        throw CameraError("no camera available");
+    if (!Setup().TakePhotoSupported)
+        throw CameraError("this camera cannot take photos");
 }
 
 std::filesystem::path Camera::Folder()

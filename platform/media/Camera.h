@@ -13,11 +13,27 @@ enum class CameraDevice {
     Front = 1,
 };
 
+// How the device is fitted: without a camera, or with a camera that cannot take photos, the media components
+// say so and taking a photo fails with CameraError. Both true unless a test or the runner says otherwise.
+struct CameraSetup {
+    bool CameraAvailable = true;
+    bool TakePhotoSupported = true;
+
+    bool operator==(const CameraSetup&) const = default;
+};
+
 // The device's one camera, shared by both media components and the scanner page. What it sees comes from
 // an image source: the sample photos shipped with the app unless a test or the runner installs another.
 class Camera {
 public:
     static constexpr int FullQuality = 100;
+
+    static CameraSetup Setup();
+    static void SetSetup(CameraSetup setup);
+    // A camera is fitted and its source has one.
+    static bool IsAvailable();
+    // Throws CameraError unless a photo can be taken now.
+    static void CheckCanTakePhoto();
 
     static std::shared_ptr<ImageSource> Source();
     // nullptr goes back to the sample photos.

@@ -49,21 +49,20 @@ Task<bool> MediaCapture::Initialize()
 
 bool MediaCapture::IsCameraAvailable() const
 {
-    return Camera::Source()->HasCamera();
+    return Camera::IsAvailable();
 }
 
 bool MediaCapture::IsTakePhotoSupported() const
 {
-    return true;
+    return Camera::Setup().TakePhotoSupported;
 }
 
 Task<std::shared_ptr<MediaFile>> MediaCapture::TakePhotoAsync(MediaCaptureOptions options)
 {
     const std::filesystem::path folder = Camera::Folder() / CheckedRelativeFolder(options.Directory);
     const std::string name = CheckedName(options.Name);
+    Camera::CheckCanTakePhoto();
     const std::shared_ptr<ImageSource> source = Camera::Source();
-    if (!source->HasCamera())
-        throw CameraError("no camera available");
 
     std::vector<std::uint8_t> captured;
     const Task<std::vector<std::uint8_t>> capture = source->CaptureAsync();

@@ -13,9 +13,8 @@ std::filesystem::path MediaPicker::SavedPhotosFolder()
 
 Task<std::shared_ptr<MediaFile>> MediaPicker::TakePhotoAsync(MediaPickerOptions options)
 {
+    Camera::CheckCanTakePhoto();
     const std::shared_ptr<ImageSource> source = Camera::Source();
-    if (!source->HasCamera())
-        throw CameraError("no camera available");
 
     // A cancelled capture cancels this task too: the awaiting throws TaskCanceledException.
     const Task<std::vector<std::uint8_t>> capture = source->CaptureAsync();

@@ -30,6 +30,19 @@ bool IsDirectory(const std::filesystem::path& path) {
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Whether the path lies below the folder; both are absolute and without "." or ".." segments.
+bool IsBelow(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    auto inside = path.begin();
+    for (const auto& part : folder) {
+        if (part.empty())
+            continue; // the trailing slash of "/a/b/"
+        if (inside == path.end() || *inside != part)
+            return false;
+        ++inside;
+    }
+    return inside != path.end();
+}
+
 } // namespace
 
 StorageFolder::StorageFolder(std::filesystem::path path) : path_(std::move(path)) {}
@@ -91,6 +104,34 @@ Task<std::shared_ptr<StorageFile>> StorageFolder::CreateFileAsync(std::string na
         }
         ::close(fd);
         return std::make_shared<StorageFile>(path);
+    });
+}
+
+Task<std::shared_ptr<StorageFile>> StorageFolder::GetFileFromPathAsync(std::string path) const {
+    return Task<>::Run([folder = path_, path = std::move(path)] {
+        const std::filesystem::path file(path);
+        if (!file.is_absolute())
+            throw std::invalid_argument("'" + path + "' is not a full path");
+        // First as written, so that nothing outside is even looked at; then as the links resolve, so that a
+        // link inside cannot lead out either.
+        const auto outside = [&] {
+            return std::invalid_argument("'" + path + "' is not in the folder '" + folder.string() + "'");
+        };
+        if (!IsBelow(file.lexically_normal(), folder.lexically_normal()))
+            throw outside();
+        std::error_code error;
+        const auto realFile = std::filesystem::canonical(file, error);
+        if (error)
+            throw NotFoundError("file '" + path + "' not found");
+        const auto realFolder = std::filesystem::canonical(folder, error);
+        if (error)
+            throw NotFoundError(Describe("folder", folder) + " not found");
+        if (!IsBelow(realFile, realFolder))
+            throw outside();
+        struct stat info {};
+        if (::stat(realFile.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            throw NotFoundError("file '" + path + "' not found");
+        return std::make_shared<StorageFile>(realFile);
     });
 }
 

@@ -34,6 +34,10 @@ public:
     [[nodiscard]] Task<std::shared_ptr<StorageFolder>> GetFolderAsync(std::string name) const;
     [[nodiscard]] Task<std::shared_ptr<StorageFile>> CreateFileAsync(std::string name,
                                                                      CreationCollisionOption option) const;
+    // The file at a full path inside this folder, at any depth. Faults with std::invalid_argument for a path
+    // that is not absolute or that leads out of the folder (through "..", or a link that points elsewhere),
+    // and with NotFoundError when no file is there.
+    [[nodiscard]] Task<std::shared_ptr<StorageFile>> GetFileFromPathAsync(std::string path) const;
 
 private:
     std::filesystem::path path_;

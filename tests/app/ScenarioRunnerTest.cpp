@@ -9,6 +9,8 @@
 #include "platform/forms/StackLayout.h"
 #include "platform/forms/TestDriver.h"
 #include "platform/forms/layout/Screen.h"
+#include "platform/media/Camera.h"
+#include "platform/media/MediaCapture.h"
 #include "platform/tasks/FireAndForget.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/StateDatabase.h"
@@ -57,7 +59,9 @@ TEST(ScenarioParseTest, BadLinesNameTheirLine) {
                           Case{"tap\n", "line 1: a target is missing"},
                           Case{"tap \"Log in\n", "line 1: the quoted target has no closing quote"},
                           Case{"back now\n", "line 1: unexpected text after the step: 'now'"},
-                          Case{"click OK twice\n", "line 1: unexpected text after the step: 'twice'"}}) {
+                          Case{"click OK twice\n", "line 1: unexpected text after the step: 'twice'"},
+                          Case{"camera broken\n",
+                               "line 1: unknown camera setting 'broken' (available, unavailable or no-photos)"}}) {
         SCOPED_TRACE(c.Text);
         try {
             (void)ParseScenario(c.Text);
@@ -77,6 +81,7 @@ protected:
         }
         Platform::Forms::Application::SetPropertiesStore(nullptr);
         Platform::Storage::StateDatabase::CloseShared();
+        Platform::Media::Camera::SetSetup({});
     }
 
     int Run(const std::string& scenario) {
@@ -188,6 +193,21 @@ TEST_F(ScenarioPageTest, WaitForDialogWaitsForAnAnswerFromElsewhere) {
     EXPECT_TRUE(Run("click Later\nwait-for-dialog Answered\nanswer OK\n")) << out_.str();
     EXPECT_NE(out_.str().find("dialog: alert \"Answered\" \"The answer came.\" [OK]"), std::string::npos);
     EXPECT_FALSE(driver_.Dialogs().Pending());
+}
+
+// A scenario can fit the device without a camera, or with one that takes no photos, so that the screens'
+// camera alerts can be walked through headless.
+TEST_F(ScenarioRunTest, TheCameraStepFitsTheDevice) {
+    using Platform::Media::CameraSetup;
+    auto& media = Platform::Media::MediaCapture::Current();
+    EXPECT_EQ(Run("camera unavailable\n"), 0) << out_.str();
+    EXPECT_EQ(Platform::Media::Camera::Setup(), (CameraSetup{.CameraAvailable = false, .TakePhotoSupported = true}));
+    EXPECT_FALSE(media.IsCameraAvailable());
+    EXPECT_EQ(Run("camera no-photos\n"), 0) << out_.str();
+    EXPECT_TRUE(media.IsCameraAvailable());
+    EXPECT_FALSE(media.IsTakePhotoSupported());
+    EXPECT_EQ(Run("camera available\n"), 0) << out_.str();
+    EXPECT_EQ(Platform::Media::Camera::Setup(), CameraSetup{});
 }
 
 TEST_F(ScenarioRunTest, AnUnreadableScenarioIsAUsageError) {

@@ -10,10 +10,13 @@
 #include "platform/storage/StorageFile.h"
 #include "platform/storage/StorageFolder.h"
 #include "platform/storage/TemporaryDataDirectory.h"
+#include "platform/tasks/Task.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 using namespace ServicesTest;
 using namespace Platform::Http;
@@ -139,6 +142,80 @@ TEST_F(ClientsTest, FetchesFromManyThreadsShareOneSetUp) {
         EXPECT_EQ(headers.GetValues(ApiConstants::ServerHeaderName).size(), 1u);
         EXPECT_EQ(headers.GetValues("Authorization"), std::vector<std::string>{"Bearer t0k3n"});
     }
+}
+
+TEST_F(ClientsTest, AnEmptyTokenEntryCountsAsNone) {
+    StoreLoginToken("t0k3n");
+    ASSERT_TRUE(PrimaryApiClient::GetPlainClient()->DefaultRequestHeaders().Authorization().has_value());
+    StoreLoginToken("");
+    PrimaryApiClient::GetClient()->GetAsync(ApiConstants::ItemsPath).Result();
+    EXPECT_FALSE(OnlyRequest(Kvar()).Header("Authorization").has_value());
+    EXPECT_FALSE(PrimaryApiClient::GetPlainClient()->DefaultRequestHeaders().Authorization().has_value());
+}
+
+TEST_F(ClientsTest, EachClientTakesItsDefaultHeaderValueFromItsOwnSettings) {
+    PrimaryApiClient::GetClient()->GetAsync(ApiConstants::ReachabilityPath).Result();
+    SecondaryApiClient::GetClient()->GetAsync(ApiConstants::ReachabilityPath).Result();
+    EXPECT_EQ(OnlyRequest(Kvar()).Header(ApiConstants::CommonHeaderName), PrimaryApiSettings::DefaultHeaderValue);
+    EXPECT_EQ(OnlyRequest(Cargomind()).Header(ApiConstants::CommonHeaderName), SecondaryApiSettings::DefaultHeaderValue);
+    // Each class holds its own two clients, as its fetches hand them out.
+    EXPECT_EQ(PrimaryApiClient::SharedClient.Client(), PrimaryApiClient::GetClient());
+    EXPECT_EQ(PrimaryApiClient::UploadClient.Client(), PrimaryApiClient::GetPlainClient());
+    EXPECT_EQ(SecondaryApiClient::SharedClient.Client(), SecondaryApiClient::GetClient());
+    EXPECT_EQ(SecondaryApiClient::UploadClient.Client(), SecondaryApiClient::GetPlainClient());
+}
+
+// Every fetch refreshes the header, so fetches on one thread meet requests on another all the time: while a
+// token is stored, no request may ever go out without it.
+TEST_F(ClientsTest, ARefreshNeverLeavesTheHeaderOutForAnotherThread) {
+    StoreLoginToken("t0k3n");
+    const auto client = PrimaryApiClient::GetClient();
+    std::atomic<bool> done{false};
+    std::atomic<int> refreshes{0};
+    std::thread refresher([&] {
+        while (!done.load()) {
+            PrimaryApiClient::GetClient();
+            refreshes.fetch_add(1);
+        }
+    });
+    int looks = 0;
+    int without = 0;
+    // A request copies the default headers under their lock, as this look does.
+    while (looks < 200000 || refreshes.load() < 2000) {
+        ++looks;
+        if (!client->DefaultRequestHeaders().TryGetValue("Authorization"))
+            ++without;
+    }
+    done.store(true);
+    refresher.join();
+    EXPECT_EQ(without, 0) << "of " << looks << " looks during " << refreshes.load() << " refreshes";
+}
+
+// The login and logout screens write the dictionary on the UI thread while workers fetch clients and read
+// the token (run under ThreadSanitizer).
+TEST_F(ClientsTest, TheTokenChangesOnTheUiThreadWhileWorkersSendRequests) {
+    const std::string token = KvarToken();
+    std::atomic<bool> done{false};
+    std::vector<Platform::Task<>> workers;
+    for (int i = 0; i < 4; ++i) {
+        workers.push_back(Platform::Task<>::Run([&done, i] {
+            while (!done.load()) {
+                if (i % 2 == 0)
+                    (void)PrimaryApiClient::IsServerReachableAsync().Result();
+                else
+                    (void)SecondaryApiClient::GetPlainClient();
+            }
+        }));
+    }
+    for (int round = 0; round < 200; ++round) {
+        StoreLoginToken(token);
+        ClearProperties();
+    }
+    done.store(true);
+    for (auto& worker : workers)
+        worker.Wait();
+    StoreLoginToken(token);
+    EXPECT_EQ(PrimaryApiClient::GetClient()->DefaultRequestHeaders().TryGetValue("Authorization"), "Bearer " + token);
 }
 
 TEST_F(ClientsTest, DefaultRootsPointAtTheSandboxPorts) {

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace ServicesTest;
 using namespace Platform::Http;
 using Sandbox::Fault;
@@ -128,6 +131,28 @@ TEST_F(UploadFileTest, EveryFailureIsFalse) {
     EXPECT_FALSE(PrimaryApiClient::UploadFileAsync(path, "a", "b", "ref\r\nX-Injected: 1").Result());
     EXPECT_FALSE(PrimaryApiClient::UploadFileAsync("relative.jpg", "a", "b", "c").Result());
     EXPECT_TRUE(Kvar().Requests().empty());
+
+    // Only files of the app's storage folder are sent: nothing else on the device, however the path leads.
+    const auto local = Platform::Storage::FileSystem::Current().LocalStorage()->Path();
+    const auto outside = std::filesystem::path(local).parent_path() / "outside.jpg";
+    {
+        const auto bytes = JpegBytes();
+        std::ofstream(outside, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                      static_cast<std::streamsize>(bytes.size()));
+    }
+    std::filesystem::create_symlink(outside, local + "/Photos/link.jpg");
+    for (const std::string& elsewhere : {outside.string(), local + "/../outside.jpg",
+                                         local + "/Photos/../../outside.jpg", local + "/Photos/link.jpg",
+                                         std::string("/etc/hostname")}) {
+        EXPECT_FALSE(PrimaryApiClient::UploadFileAsync(elsewhere, "a", "b", "c").Result()) << elsewhere;
+        EXPECT_FALSE(SecondaryApiClient::UploadFileAsync(elsewhere, "a", "b", "c").Result()) << elsewhere;
+    }
+    EXPECT_TRUE(Kvar().Requests().empty());
+    EXPECT_TRUE(Cargomind().Requests().empty());
+    // A path inside that takes a detour is still the same file.
+    EXPECT_TRUE(PrimaryApiClient::UploadFileAsync(local + "/Photos/../Photos/y.jpg", "a", "b", "c").Result());
+    EXPECT_EQ(OnlyRequest(Kvar()).Target, "/api/uploads/y.jpg/a/b");
+    Kvar().ClearRequests();
 
     Kvar().SetFault("POST", "/api/uploads/*", Fault::WithStatus(500));
     EXPECT_FALSE(PrimaryApiClient::UploadFileAsync(path, "a", "b", "c").Result());

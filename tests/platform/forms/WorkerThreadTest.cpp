@@ -7,11 +7,14 @@
 #include "platform/forms/Style.h"
 #include "platform/forms/TestDriver.h"
 #include "platform/tasks/FireAndForget.h"
+#include "platform/tasks/Task.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
+#include <stdexcept>
+#include <vector>
 
 namespace Platform::Forms {
 namespace {
@@ -101,6 +104,44 @@ FireAndForget SaveLogin(std::shared_ptr<std::atomic<bool>> done) {
     properties["Attempts"] = std::int64_t{3};
     co_await Application::Current()->SavePropertiesAsync();
     done->store(true);
+}
+
+// Server access reads the login token on workers while the login and logout screens write the dictionary on
+// the UI thread (run under ThreadSanitizer).
+TEST(WorkerThreadTest, PropertiesAreReadOnWorkersWhileTheUiThreadWritesThem) {
+    TestDriver driver;
+    auto application = driver.Start<TestApplication>(std::make_shared<ContentPage>());
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0};
+    std::vector<Task<>> workers;
+    for (int i = 0; i < 3; ++i) {
+        workers.push_back(Task<>::Run([&] {
+            while (!done.load()) {
+                if (auto token = Application::Current()->Properties().TryGetValue("LoginToken")) {
+                    EXPECT_EQ(ToText(*token), "token");
+                }
+                (void)Application::Current()->Properties().Snapshot();
+                reads.fetch_add(1);
+            }
+        }));
+    }
+    for (int round = 0; round < 500 || reads.load() < 100; ++round) {
+        auto& properties = application->Properties();
+        properties["LoginToken"] = std::string("token");
+        properties["User"] = std::string("Ada");
+        properties.clear();
+    }
+    done.store(true);
+    for (auto& worker : workers)
+        worker.Wait();
+
+    // Read through operator[] like a map's entry; a missing key is an error instead of a new entry.
+    auto& properties = application->Properties();
+    properties["Attempts"] = std::int64_t{3};
+    EXPECT_EQ(PropertyValue(properties["Attempts"]), PropertyValue(std::int64_t{3}));
+    EXPECT_THROW((void)PropertyValue(properties["Missing"]), std::out_of_range);
+    EXPECT_FALSE(properties.contains("Missing"));
+    EXPECT_EQ(properties, (PropertyMap{{"Attempts", std::int64_t{3}}}));
 }
 
 TEST(WorkerThreadTest, PropertiesLoadOnFirstUseAndSaveThroughTheStore) {

@@ -32,7 +32,11 @@ std::vector<std::uint8_t> PhonePhoto()
 class CameraTest : public testing::Test {
 protected:
     void SetUp() override { Camera::SetSource(camera_); }
-    void TearDown() override { Camera::SetSource(nullptr); }
+    void TearDown() override
+    {
+        Camera::SetSource(nullptr);
+        Camera::SetSetup({});
+    }
 
     Platform::Storage::TemporaryDataDirectory data_;
     std::shared_ptr<ScriptedImageSource> camera_ = std::make_shared<ScriptedImageSource>();
@@ -202,6 +206,41 @@ TEST_F(MediaCaptureTest, DirectoriesAndNamesThatLeaveTheFolderAreRefused)
     }
     EXPECT_EQ(camera_->PendingCaptures(), 0u) << "refused before the camera opens";
     EXPECT_FALSE(std::filesystem::exists(Platform::Media::Camera::Folder()));
+}
+
+// A device without a camera, or with one that takes no photos: both components say so and refuse to take one.
+TEST_F(CameraTest, TheDeviceCanBeSetUpWithoutACameraOrWithoutPhotos)
+{
+    struct Row {
+        const char* Name;
+        CameraSetup Setup;
+        bool Available;
+        bool Supported;
+    };
+    const Row rows[] = {
+        {"camera and photos", {}, true, true},
+        {"no camera", {.CameraAvailable = false, .TakePhotoSupported = true}, false, true},
+        {"no photos", {.CameraAvailable = true, .TakePhotoSupported = false}, true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Camera::SetSetup(row.Setup);
+        EXPECT_EQ(Camera::Setup(), row.Setup);
+        auto& media = MediaCapture::Current();
+        EXPECT_EQ(media.IsCameraAvailable(), row.Available);
+        EXPECT_EQ(media.IsTakePhotoSupported(), row.Supported);
+        if (row.Available && row.Supported) {
+            camera_->TakePhoto(PhonePhoto());
+            EXPECT_NE(media.TakePhotoAsync({}).Result(), nullptr);
+            camera_->TakePhoto(PhonePhoto());
+            EXPECT_NE(MediaPicker().TakePhotoAsync({}).Result(), nullptr);
+        } else {
+            EXPECT_THROW(media.TakePhotoAsync({}).Result(), CameraError);
+            EXPECT_THROW(MediaPicker().TakePhotoAsync({}).Result(), CameraError);
+            EXPECT_EQ(camera_->PendingCaptures(), 0u) << "the camera is never asked";
+        }
+    }
+    Camera::SetSetup({});
 }
 
 } // namespace

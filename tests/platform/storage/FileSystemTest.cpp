@@ -113,3 +113,48 @@ TEST(FileSystemTest, NamesCannotLeaveTheirFolder) {
     // Dots inside a name are ordinary characters.
     EXPECT_NO_THROW(local->CreateFileAsync("..photo..jpg", CreationCollisionOption::ReplaceExisting).Result());
 }
+
+// The upload of a photo file asks the local storage folder for it: only files in that folder are handed out,
+// however the path is written.
+TEST(FileSystemTest, AFolderHandsOutOnlyItsOwnFilesByFullPath) {
+    TemporaryDataDirectory directory;
+    auto local = FileSystem::Current().LocalStorage();
+    auto photos = local->CreateFolderAsync("Photos", CreationCollisionOption::OpenIfExists).Result();
+    WriteAll(photos->CreateFileAsync("p.jpg", CreationCollisionOption::ReplaceExisting).Result(), "jpeg");
+    const auto outside = directory.Path() / "outside.jpg";
+    std::ofstream(outside) << "secret";
+    std::filesystem::create_symlink(outside, std::filesystem::path(photos->Path()) / "link.jpg");
+    std::filesystem::create_directory_symlink(directory.Path(), std::filesystem::path(photos->Path()) / "up");
+
+    const std::string inside = local->Path();
+    for (const std::string& path : {inside + "/Photos/p.jpg", inside + "/Photos/../Photos/./p.jpg"}) {
+        SCOPED_TRACE(path);
+        const auto file = local->GetFileFromPathAsync(path).Result();
+        EXPECT_EQ(file->Name(), "p.jpg");
+        EXPECT_EQ(ReadText(file->Path()), "jpeg");
+    }
+    struct Row {
+        std::string Path;
+        bool NotFound; // else refused as outside or not a full path
+    };
+    const Row rows[] = {
+        {outside.string(), false},
+        {inside + "/../outside.jpg", false},
+        {inside + "/Photos/../../outside.jpg", false},
+        {inside + "/Photos/link.jpg", false},
+        {inside + "/Photos/up/outside.jpg", false},
+        {"/etc/hostname", false},
+        {inside, false},
+        {"Photos/p.jpg", false},
+        {inside + "/Photos/missing.jpg", true},
+        {inside + "/Photos", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Path);
+        if (row.NotFound) {
+            EXPECT_THROW(local->GetFileFromPathAsync(row.Path).Result(), NotFoundError);
+        } else {
+            EXPECT_THROW(local->GetFileFromPathAsync(row.Path).Result(), std::invalid_argument);
+        }
+    }
+}
