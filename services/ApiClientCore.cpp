@@ -99,7 +99,8 @@ std::shared_ptr<HttpClient> ApiClientCore::FetchUploadClient(ClientHolder& holde
     return holder.client_;
 }
 
-Task<HttpResponsePtr> ApiClientCore::SendJson(Fetch sharedClient, HttpMethod method, std::string_view relativeUrl, std::string json) {
+Task<HttpResponsePtr> ApiClientCore::SendJson(Fetch sharedClient, HttpMethod method, std::string_view relativeUrl,
+                                              std::string json) {
     try {
         auto content = std::make_shared<StringContent>(json, "utf-8", ApiConstants::JsonMediaType);
         HttpRequestMessage request;
@@ -132,8 +133,8 @@ std::shared_ptr<ByteArrayContent> ApiClientCore::StreamToContent(Platform::Stora
     return std::make_shared<ByteArrayContent>(std::move(bytes));
 }
 
-Task<bool> ApiClientCore::UploadFileAsync(Fetch uploadClient, std::string filePath, std::string firstUrlPart, std::string secondUrlPart,
-                                          std::string partHeaderValue) {
+Task<bool> ApiClientCore::UploadFileAsync(Fetch uploadClient, std::string filePath, std::string firstUrlPart,
+                                          std::string secondUrlPart, std::string partHeaderValue) {
     bool uploaded = false;
     try {
         // Asked of the local storage folder: a path that leads anywhere else is refused before anything is read.

@@ -48,13 +48,15 @@ std::string EscapePathSegment(std::string_view text);
 // The steps of the API classes, over one class's holders and texts.
 class ApiClientCore {
 public:
-    using Fetch = std::shared_ptr<Platform::Http::HttpClient> (*)();
+    using ClientPtr = std::shared_ptr<Platform::Http::HttpClient>;
+    using Fetch = ClientPtr (*)();
 
-    static std::shared_ptr<Platform::Http::HttpClient> FetchSharedClient(ClientHolder& holder, const ServerTexts& server);
-    static std::shared_ptr<Platform::Http::HttpClient> FetchUploadClient(ClientHolder& holder, const ServerTexts& server);
+    static ClientPtr FetchSharedClient(ClientHolder& holder, const ServerTexts& server);
+    static ClientPtr FetchUploadClient(ClientHolder& holder, const ServerTexts& server);
 
     // Sends the JSON text as UTF-8 with the JSON media type; the task is the response, whatever its status.
-    static Platform::Task<Platform::Http::HttpResponsePtr> SendJson(Fetch sharedClient, Platform::Http::HttpMethod method,
+    static Platform::Task<Platform::Http::HttpResponsePtr> SendJson(Fetch sharedClient,
+                                                                    Platform::Http::HttpMethod method,
                                                                     std::string_view relativeUrl, std::string json);
     // True exactly for a success status; every error gives false.
     static Platform::Task<bool> IsPathReachableAsync(Fetch sharedClient, std::string path);
