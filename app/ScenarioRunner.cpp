@@ -3,11 +3,8 @@
 #include "app/AppDelegate.h"
 #include "app/App.h"
 
-#include "platform/forms/Button.h"
+#include "platform/forms/ControlVisitor.h"
 #include "platform/forms/DialogQueue.h"
-#include "platform/forms/Entry.h"
-#include "platform/forms/Image.h"
-#include "platform/forms/Label.h"
 #include "platform/forms/TestDriver.h"
 #include "platform/forms/layout/Screen.h"
 #include "platform/ios/UIApplication.h"
@@ -71,15 +68,27 @@ std::string TakeTarget(std::string_view& rest, int line) {
 
 // The texts an element shows, by which a scenario may name it.
 std::vector<std::string> TextsOf(const Element& element) {
-    if (auto* label = dynamic_cast<const Label*>(&element))
-        return {label->Text()};
-    if (auto* button = dynamic_cast<const Button*>(&element))
-        return {button->Text()};
-    if (auto* entry = dynamic_cast<const Entry*>(&element))
-        return {entry->Text(), entry->Placeholder()};
-    if (auto* image = dynamic_cast<const Image*>(&element))
-        return {image->Source().File()};
-    return {};
+    auto* visual = dynamic_cast<const VisualElement*>(&element);
+    if (!visual)
+        return {};
+    using Shown = std::vector<std::string>;
+    return VisitControl(*visual, Overloaded{
+        [](const Label& label) -> Shown { return {label.Text()}; },
+        [](const Button& button) -> Shown { return {button.Text()}; },
+        [](const Entry& entry) -> Shown { return {entry.Text(), entry.Placeholder()}; },
+        [](const Image& image) -> Shown { return {image.Source().File()}; },
+        // A picker is named by its element name; its choices change under the user.
+        [](const Picker&) { return Shown{}; },
+        [](const DatePicker&) { return Shown{}; },
+        [](const BoxView&) { return Shown{}; },
+        [](const Grid&) { return Shown{}; },
+        [](const StackLayout&) { return Shown{}; },
+        [](const AbsoluteLayout&) { return Shown{}; },
+        [](const ContentView&) { return Shown{}; },
+        [](const ScrollView&) { return Shown{}; },
+        [](const ContentPage&) { return Shown{}; },
+        [](const NavigationPage&) { return Shown{}; },
+    });
 }
 
 std::string DescribeDialog(const ShownDialog& dialog) {

@@ -1,8 +1,11 @@
 #include "platform/forms/AbsoluteLayout.h"
 
+#include "platform/forms/ControlVisitor.h"
 #include "platform/forms/PropertyDefinition.h"
 
 namespace Platform::Forms {
+
+void AbsoluteLayout::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
 
 FORMS_DEFINE_ATTACHED_PROPERTY(AbsoluteLayout, LayoutBounds, Rectangle,
                                Rectangle(0, 0, AbsoluteLayout::AutoSize, AbsoluteLayout::AutoSize))

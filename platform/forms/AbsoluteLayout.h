@@ -10,6 +10,8 @@ namespace Platform::Forms {
 // AbsoluteLayout.LayoutFlags make proportional to the layout's size. Later children lie above earlier ones.
 class AbsoluteLayout : public Layout {
 public:
+    void Accept(ControlVisitor& visitor) override;
+
     AbsoluteLayout() = default;
 
     // A width or height of AutoSize lets the child take its own size.

@@ -1,6 +1,9 @@
 #include "platform/forms/BindableObject.h"
 
+#include "platform/forms/Application.h"
 #include "platform/forms/BindingExpression.h"
+#include "platform/forms/Element.h"
+#include "platform/tasks/Dispatcher.h"
 
 #include <stdexcept>
 
@@ -53,6 +56,7 @@ void BindableObject::SetValue(const BindableProperty& property, Value value) {
 }
 
 void BindableObject::SetValueCore(const BindableProperty& property, Value value, SetMode mode) {
+    CheckChangedOnUiThread(property);
     auto converted = property.Convert(value);
     if (property.callbacks_.ValidateValue && !property.callbacks_.ValidateValue(*this, converted))
         throw std::invalid_argument("invalid value " + converted.ToText() + " for property '" +
@@ -89,6 +93,29 @@ void BindableObject::SetValueCore(const BindableProperty& property, Value value,
         slot.binding->OnTargetChanged();
 }
 
+// NOTE: a worker that changes a shown element races with the UI thread that lays it out and draws it, and
+// ThreadSanitizer cannot see the race when the UI thread happens not to touch the property meanwhile. So
+// debug builds refuse the change itself: an element belongs to a shown tree when its topmost parent is an
+// application, and then only the UI thread (the main dispatcher's) may change it. Elements not yet added to
+// a shown tree may be built and filled on any thread. Release builds skip the walk.
+void BindableObject::CheckChangedOnUiThread([[maybe_unused]] const BindableProperty& property) const {
+#ifndef NDEBUG
+    auto* element = dynamic_cast<const Element*>(this);
+    if (!element)
+        return;
+    while (element->Parent())
+        element = element->Parent();
+    if (!dynamic_cast<const Application*>(element))
+        return;
+    auto ui = Dispatcher::Main();
+    if (!ui || ui->IsCurrentThread())
+        return;
+    throw std::logic_error("'" + property.DeclaringType() + "." + property.Name() + "' of " + ToString() +
+                           " was changed off the UI thread while the element is shown; post the change with "
+                           "Device::BeginInvokeOnMainThread");
+#endif
+}
+
 bool BindableObject::StoreValue(Slot& slot, Value value, ValueSource source) {
     auto previous = slot.source == ValueSource::Default ? slot.property->DefaultValue() : slot.value;
     slot.source = source;
@@ -109,6 +136,7 @@ bool BindableObject::StoreValue(Slot& slot, Value value, ValueSource source) {
 }
 
 void BindableObject::ClearValue(const BindableProperty& property) {
+    CheckChangedOnUiThread(property);
     auto* slot = FindSlot(property);
     if (!slot || slot->source == ValueSource::Default)
         return;

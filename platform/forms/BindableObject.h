@@ -28,7 +28,8 @@ struct PropertyChangedEventArgs : EventArgs {
 // over the default.
 //
 // Threading: an object may be created and filled on any thread before it belongs to a shown page; after
-// that, only the UI thread changes it. Subscribing to its events is safe from any thread.
+// that, only the UI thread changes it (debug builds throw std::logic_error on a change from another thread).
+// Subscribing to its events is safe from any thread.
 class BindableObject : public std::enable_shared_from_this<BindableObject> {
 public:
     virtual ~BindableObject();
@@ -114,6 +115,8 @@ private:
     Slot& SlotFor(const BindableProperty& property);
 
     void SetValueCore(const BindableProperty& property, Value value, SetMode mode);
+    // Debug builds: throws std::logic_error when a shown element is changed off the UI thread.
+    void CheckChangedOnUiThread(const BindableProperty& property) const;
     // Stores and notifies when the value differs; returns whether it changed.
     bool StoreValue(Slot& slot, Value value, ValueSource source);
     void ApplyStyleValue(const BindableProperty& property, const Value& value);

@@ -8,6 +8,8 @@ namespace Platform::Forms {
 // A filled rectangle: separators and bars.
 class BoxView : public View {
 public:
+    void Accept(ControlVisitor& visitor) override;
+
     BoxView() = default;
 
     static const BindableProperty& ColorProperty();

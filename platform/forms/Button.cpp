@@ -1,8 +1,11 @@
 #include "platform/forms/Button.h"
 
+#include "platform/forms/ControlVisitor.h"
 #include "platform/forms/PropertyDefinition.h"
 
 namespace Platform::Forms {
+
+void Button::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
 
 FORMS_DEFINE_PROPERTY(Button, Text, std::string, std::string())
 FORMS_DEFINE_PROPERTY(Button, FontSize, double, 15.0, BindingMode::OneWay, TextElement::FontSizeCallbacks())

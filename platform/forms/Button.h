@@ -14,6 +14,8 @@ namespace Platform::Forms {
 // button raises nothing.
 class Button : public View {
 public:
+    void Accept(ControlVisitor& visitor) override;
+
     Button() = default;
 
     static const BindableProperty& TextProperty();

@@ -1,9 +1,12 @@
 #include "platform/forms/ContentPage.h"
 
+#include "platform/forms/ControlVisitor.h"
 #include "platform/forms/ContentHost.h"
 #include "platform/forms/PropertyDefinition.h"
 
 namespace Platform::Forms {
+
+void ContentPage::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
 
 FORMS_DEFINE_PROPERTY(ContentPage, Content, std::shared_ptr<View>, nullptr, BindingMode::OneWay, ContentHost::Callbacks())
 

@@ -10,6 +10,8 @@ namespace Platform::Forms {
 // A page that shows one view; the base of the app's screens.
 class ContentPage : public Page {
 public:
+    void Accept(ControlVisitor& visitor) override;
+
     ContentPage() = default;
 
     static const BindableProperty& ContentProperty();

@@ -1,10 +1,13 @@
 #include "platform/forms/ContentView.h"
 
+#include "platform/forms/ControlVisitor.h"
 #include "platform/forms/ContentHost.h"
 #include "platform/forms/Layout.h"
 #include "platform/forms/PropertyDefinition.h"
 
 namespace Platform::Forms {
+
+void ContentView::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
 
 FORMS_DEFINE_PROPERTY(ContentView, Content, std::shared_ptr<View>, nullptr, BindingMode::OneWay, ContentHost::Callbacks())
 

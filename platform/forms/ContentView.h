@@ -9,6 +9,8 @@ namespace Platform::Forms {
 // A view with one content view; the base of the app's reusable views.
 class ContentView : public View {
 public:
+    void Accept(ControlVisitor& visitor) override;
+
     ContentView() = default;
 
     static const BindableProperty& ContentProperty();

@@ -1,8 +1,11 @@
 #include "platform/forms/DatePicker.h"
 
+#include "platform/forms/ControlVisitor.h"
 #include "platform/forms/PropertyDefinition.h"
 
 namespace Platform::Forms {
+
+void DatePicker::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
 
 FORMS_DEFINE_PROPERTY(DatePicker, Date, DateTime, DateTime(), BindingMode::TwoWay, DatePicker::DateCallbacks())
 FORMS_DEFINE_PROPERTY(DatePicker, Format, std::string, std::string("d"))

@@ -18,6 +18,8 @@ struct DateChangedEventArgs : EventArgs {
 // arrives through SendDateSelected.
 class DatePicker : public View {
 public:
+    void Accept(ControlVisitor& visitor) override;
+
     DatePicker();
 
     static const BindableProperty& DateProperty();

@@ -2,9 +2,11 @@
 
 #include "platform/forms/BindableObject.h"
 
+#include <cassert>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Platform::Forms {
@@ -50,6 +52,22 @@ public:
             throw ValueTypeError("element '" + std::string(name) + "' is a " + element->ToString() + ", not a " +
                                  TypeName(typeid(T)));
         return typed;
+    }
+
+    // This element as a shared_ptr to its class T (or a base of it), for code that must keep it alive: a
+    // posted action, a worker's continuation. Throws std::bad_weak_ptr while no shared_ptr owns the element
+    // (in its constructor).
+    template <class T>
+    std::shared_ptr<T> SharedThis() {
+        static_assert(std::is_base_of_v<Element, T>, "SharedThis<T> gives an element type");
+        assert(dynamic_cast<T*>(this) && "SharedThis<T>: the element is not a T");
+        return std::static_pointer_cast<T>(shared_from_this());
+    }
+    template <class T>
+    std::shared_ptr<const T> SharedThis() const {
+        static_assert(std::is_base_of_v<Element, T>, "SharedThis<T> gives an element type");
+        assert(dynamic_cast<const T*>(this) && "SharedThis<T>: the element is not a T");
+        return std::static_pointer_cast<const T>(shared_from_this());
     }
 
     // Raised when a logical child is added or removed.

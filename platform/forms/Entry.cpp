@@ -1,8 +1,11 @@
 #include "platform/forms/Entry.h"
 
+#include "platform/forms/ControlVisitor.h"
 #include "platform/forms/PropertyDefinition.h"
 
 namespace Platform::Forms {
+
+void Entry::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
 namespace {
 
 BindableProperty::Callbacks TextCallbacks() {

@@ -20,6 +20,8 @@ struct TextChangedEventArgs : EventArgs {
 // SendTextEdited (what the user's typing made of the text) and SendCompleted (the return key).
 class Entry : public View {
 public:
+    void Accept(ControlVisitor& visitor) override;
+
     Entry() = default;
 
     static const BindableProperty& TextProperty();

@@ -15,6 +15,7 @@ class Color;
 class ColumnDefinition;
 class ContentPage;
 class ContentView;
+class ControlVisitor;
 class DatePicker;
 class Element;
 class Entry;

@@ -1,8 +1,11 @@
 #include "platform/forms/Grid.h"
 
+#include "platform/forms/ControlVisitor.h"
 #include "platform/forms/PropertyDefinition.h"
 
 namespace Platform::Forms {
+
+void Grid::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
 namespace {
 
 BindableProperty::Callbacks AtLeast(int minimum) {

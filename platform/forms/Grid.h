@@ -11,6 +11,8 @@ namespace Platform::Forms {
 // Grid.Row, Grid.Column, Grid.RowSpan and Grid.ColumnSpan that it carries.
 class Grid : public Layout {
 public:
+    void Accept(ControlVisitor& visitor) override;
+
     Grid();
 
     static const BindableProperty& RowSpacingProperty();

@@ -9,6 +9,8 @@ namespace Platform::Forms {
 // Shows a picture, fitted into its frame as Aspect says.
 class Image : public View {
 public:
+    void Accept(ControlVisitor& visitor) override;
+
     Image() = default;
 
     static const BindableProperty& SourceProperty();

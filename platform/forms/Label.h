@@ -12,6 +12,8 @@ namespace Platform::Forms {
 // Shows a text.
 class Label : public View {
 public:
+    void Accept(ControlVisitor& visitor) override;
+
     Label() = default;
 
     static const BindableProperty& TextProperty();

@@ -1,10 +1,13 @@
 #include "platform/forms/NavigationPage.h"
 
+#include "platform/forms/ControlVisitor.h"
 #include "platform/forms/PropertyDefinition.h"
 
 #include <stdexcept>
 
 namespace Platform::Forms {
+
+void NavigationPage::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
 
 FORMS_DEFINE_ATTACHED_PROPERTY(NavigationPage, HasNavigationBar, bool, true)
 

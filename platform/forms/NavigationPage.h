@@ -12,6 +12,8 @@ namespace Platform::Forms {
 // beneath. It owns the pages of its stack. Every page of the stack shares its navigation.
 class NavigationPage : public Page {
 public:
+    void Accept(ControlVisitor& visitor) override;
+
     NavigationPage() = default;
     explicit NavigationPage(std::shared_ptr<Page> root);
 

@@ -1,11 +1,14 @@
 #include "platform/forms/Picker.h"
 
+#include "platform/forms/ControlVisitor.h"
 #include "platform/forms/PropertyDefinition.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace Platform::Forms {
+
+void Picker::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
 
 FORMS_DEFINE_PROPERTY(Picker, Title, std::string, std::string())
 FORMS_DEFINE_PROPERTY(Picker, ItemsSource, std::optional<std::vector<std::string>>, std::nullopt, BindingMode::OneWay,

@@ -14,6 +14,8 @@ namespace Platform::Forms {
 // by default; SelectedItem follows it. The user's choice arrives through SendItemSelected.
 class Picker : public View {
 public:
+    void Accept(ControlVisitor& visitor) override;
+
     Picker();
 
     static const BindableProperty& TitleProperty();

@@ -9,6 +9,8 @@ namespace Platform::Forms {
 // Shows one content view that may be taller than itself, scrolled vertically.
 class ScrollView : public View {
 public:
+    void Accept(ControlVisitor& visitor) override;
+
     ScrollView() = default;
 
     static const BindableProperty& ContentProperty();

@@ -8,6 +8,8 @@ namespace Platform::Forms {
 // Places its children one after the other, top to bottom (or left to right), Spacing apart.
 class StackLayout : public Layout {
 public:
+    void Accept(ControlVisitor& visitor) override;
+
     StackLayout() = default;
 
     static const BindableProperty& OrientationProperty();

@@ -58,6 +58,9 @@ public:
     Event<FocusEventArgs> Focused;
     Event<FocusEventArgs> Unfocused;
 
+    // Calls the visitor's Visit for the element's control type (see ControlVisitor.h).
+    virtual void Accept(ControlVisitor& visitor) = 0;
+
     const BindableProperty* FindProperty(std::string_view name) const override;
     IEvent* FindEvent(std::string_view name) override;
 

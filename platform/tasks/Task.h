@@ -36,6 +36,10 @@ using UnwrappedTask = Task<typename TaskValue<std::remove_cvref_t<R>>::Type>;
 template <class T>
 class TaskPromise;
 
+// Whether a coroutine's first parameter (the object, for a member function) is owned by shared_ptrs.
+template <class Self>
+concept SharedOwned = requires(Self& self) { self.weak_from_this(); };
+
 template <class T>
 class TaskAwaiter {
 public:
@@ -89,6 +93,12 @@ template <class T>
 class TaskPromiseBase {
 public:
     TaskPromiseBase() : state_(std::make_shared<TaskState<T>>()) {}
+    // NOTE: a member coroutine of an object owned by a shared_ptr (a page, a view) keeps the object alive
+    // from its start until its frame is destroyed, so `this` stays valid across every co_await of the body.
+    template <class Self, class... Args>
+        requires SharedOwned<Self>
+    explicit TaskPromiseBase(Self& self, Args&...)
+        : state_(std::make_shared<TaskState<T>>()), owner_(self.weak_from_this().lock()) {}
     TaskPromiseBase(const TaskPromiseBase&) = delete;
     TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
 
@@ -152,11 +162,13 @@ protected:
     std::shared_ptr<TaskState<T>> state_;
     std::exception_ptr error_;
     bool canceled_ = false;
+    std::shared_ptr<const void> owner_;
 };
 
 template <class T>
 class TaskPromise final : public TaskPromiseBase<T> {
 public:
+    using TaskPromiseBase<T>::TaskPromiseBase;
     Task<T> get_return_object();
 
     void return_value(T value) { value_.emplace(std::move(value)); }
@@ -170,6 +182,7 @@ private:
 template <>
 class TaskPromise<void> final : public TaskPromiseBase<void> {
 public:
+    using TaskPromiseBase<void>::TaskPromiseBase;
     Task<void> get_return_object();
     void return_void() noexcept {}
     std::optional<int> TakeValue() noexcept { return std::nullopt; }

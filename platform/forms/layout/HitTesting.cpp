@@ -1,6 +1,9 @@
 #include "platform/forms/layout/HitTesting.h"
 
 #include "platform/forms/Button.h"
+#include "platform/forms/ContentPage.h"
+#include "platform/forms/NavigationPage.h"
+#include "platform/forms/ControlVisitor.h"
 #include "platform/forms/GestureRecognizer.h"
 #include "platform/forms/ScrollView.h"
 #include "platform/forms/View.h"
@@ -20,34 +23,39 @@ std::shared_ptr<VisualElement> Hit(VisualElement& element, double x, double y) {
         return nullptr;
     double localX = x - frame.X;
     double localY = y - frame.Y;
-    if (auto* scrollView = dynamic_cast<ScrollView*>(&element))
-        localY += scrollView->ScrollY();
+    localY += ScrollOffset(element);
     for (const auto& child : VisualChildren(element) | std::views::reverse)
         if (auto hit = Hit(*child, localX, localY))
             return hit;
     return std::static_pointer_cast<VisualElement>(element.shared_from_this());
 }
 
-// Whether the element reacted to the tap.
-bool Deliver(VisualElement& element) {
-    if (auto* button = dynamic_cast<Button*>(&element)) {
-        button->SendPressed();
-        button->SendReleased();
-        button->SendClicked();
-        return true;
-    }
-    auto* view = dynamic_cast<View*>(&element);
-    if (!view)
-        return false;
+// Whether a view's single-tap recognizers took the tap.
+bool DeliverToRecognizers(View& view) {
     bool reacted = false;
-    for (const auto& recognizer : view->GestureRecognizers().Items()) {
+    for (const auto& recognizer : view.GestureRecognizers().Items()) {
         auto* tap = dynamic_cast<TapGestureRecognizer*>(recognizer.get());
         if (tap && tap->NumberOfTapsRequired() == 1) {
-            tap->SendTapped(*view);
+            tap->SendTapped(view);
             reacted = true;
         }
     }
     return reacted;
+}
+
+// Whether the element reacted to the tap: a button clicks, every other view hands it to its tap recognizers,
+// a page takes none.
+bool Deliver(VisualElement& element) {
+    return VisitControl(element, Overloaded{
+        [](Button& button) {
+            button.SendPressed();
+            button.SendReleased();
+            button.SendClicked();
+            return true;
+        },
+        [](View& view) { return DeliverToRecognizers(view); },
+        [](Page&) { return false; },
+    });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/ContentPage.h"
 #include "platform/forms/ContentView.h"
+#include "platform/forms/ControlVisitor.h"
 #include "platform/forms/Entry.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Image.h"
@@ -100,49 +101,64 @@ Size LayoutEngine::MeasureField(const std::string& shown) const {
 }
 
 Size LayoutEngine::MeasureContent(VisualElement& element, double widthConstraint, double heightConstraint) {
-    if (auto* layout = dynamic_cast<Layout*>(&element)) {
-        auto padding = layout->Padding();
-        double innerWidth = Less(widthConstraint, padding.HorizontalThickness());
-        double innerHeight = Less(heightConstraint, padding.VerticalThickness());
-        Size inner;
-        if (auto* grid = dynamic_cast<Grid*>(layout)) {
-            auto tracks = SizeTracks(*grid, innerWidth, innerHeight);
-            inner = {GridSpanLength(tracks.Columns, grid->ColumnSpacing(), 0, static_cast<int>(tracks.Columns.size())),
-                     GridSpanLength(tracks.Rows, grid->RowSpacing(), 0, static_cast<int>(tracks.Rows.size()))};
-        } else if (auto* stack = dynamic_cast<StackLayout*>(layout)) {
-            inner = MeasureStack(*stack, innerWidth, innerHeight);
-        } else if (auto* absolute = dynamic_cast<AbsoluteLayout*>(layout)) {
-            inner = MeasureAbsolute(*absolute, innerWidth, innerHeight);
-        }
+    // A layout's children sit inside its padding.
+    auto padded = [&](Layout& layout, auto measureInner) {
+        auto padding = layout.Padding();
+        Size inner = measureInner(Less(widthConstraint, padding.HorizontalThickness()),
+                                  Less(heightConstraint, padding.VerticalThickness()));
         return Grow(inner, padding.HorizontalThickness(), padding.VerticalThickness());
-    }
-    if (auto* view = dynamic_cast<ContentView*>(&element))
-        return MeasureHosted(view->Content().get(), view->Padding(), widthConstraint, heightConstraint, false);
-    if (auto* scrollView = dynamic_cast<ScrollView*>(&element))
-        return MeasureHosted(scrollView->Content().get(), scrollView->Padding(), widthConstraint, heightConstraint,
-                             true);
-    if (auto* label = dynamic_cast<Label*>(&element))
-        return MeasureText(label->Text(), {label->FontFamily(), label->FontSize(), label->FontAttributes()},
-                           widthConstraint);
-    if (auto* button = dynamic_cast<Button*>(&element)) {
-        Font font{button->FontFamily(), button->FontSize(), button->FontAttributes()};
-        auto text = MeasureText(button->Text(), font, Less(widthConstraint, 2 * ButtonPaddingX));
-        text.Height = std::max(text.Height, font.Size * ApproximateTextMeasurer::LineHeight);
-        return Grow(text, 2 * ButtonPaddingX, 2 * ButtonPaddingY);
-    }
-    if (auto* entry = dynamic_cast<Entry*>(&element)) {
-        Font font{entry->FontFamily(), entry->FontSize(), FontAttributes::None};
-        auto text = MeasureText(FieldText(*entry), font, Infinity);
-        return {text.Width + 2 * FieldPaddingX, font.Size * ApproximateTextMeasurer::LineHeight + 2 * FieldPaddingY};
-    }
-    if (auto* picker = dynamic_cast<Picker*>(&element))
-        return MeasureField(picker->SelectedItem().value_or(picker->Title()));
-    if (auto* datePicker = dynamic_cast<DatePicker*>(&element))
-        return MeasureField(datePicker->Date().ToString(datePicker->Format()));
-    if (dynamic_cast<BoxView*>(&element))
-        return {BoxViewSize, BoxViewSize};
-    // Images carry no pixel size in the model; other elements have no content of their own.
-    return {};
+    };
+    return VisitControl(element, Overloaded{
+        [&](Label& label) {
+            return MeasureText(label.Text(), {label.FontFamily(), label.FontSize(), label.FontAttributes()},
+                               widthConstraint);
+        },
+        [&](Button& button) {
+            Font font{button.FontFamily(), button.FontSize(), button.FontAttributes()};
+            auto text = MeasureText(button.Text(), font, Less(widthConstraint, 2 * ButtonPaddingX));
+            text.Height = std::max(text.Height, font.Size * ApproximateTextMeasurer::LineHeight);
+            return Grow(text, 2 * ButtonPaddingX, 2 * ButtonPaddingY);
+        },
+        [&](Entry& entry) {
+            Font font{entry.FontFamily(), entry.FontSize(), FontAttributes::None};
+            auto text = MeasureText(FieldText(entry), font, Infinity);
+            return Size{text.Width + 2 * FieldPaddingX,
+                        font.Size * ApproximateTextMeasurer::LineHeight + 2 * FieldPaddingY};
+        },
+        [&](Picker& picker) { return MeasureField(picker.SelectedItem().value_or(picker.Title())); },
+        [&](DatePicker& datePicker) { return MeasureField(datePicker.Date().ToString(datePicker.Format())); },
+        // Images carry no pixel size in the model.
+        [&](Image&) { return Size{}; },
+        [&](BoxView&) { return Size{BoxViewSize, BoxViewSize}; },
+        [&](Grid& grid) {
+            return padded(grid, [&](double innerWidth, double innerHeight) {
+                auto tracks = SizeTracks(grid, innerWidth, innerHeight);
+                return Size{
+                    GridSpanLength(tracks.Columns, grid.ColumnSpacing(), 0, static_cast<int>(tracks.Columns.size())),
+                    GridSpanLength(tracks.Rows, grid.RowSpacing(), 0, static_cast<int>(tracks.Rows.size()))};
+            });
+        },
+        [&](StackLayout& stack) {
+            return padded(stack, [&](double innerWidth, double innerHeight) {
+                return MeasureStack(stack, innerWidth, innerHeight);
+            });
+        },
+        [&](AbsoluteLayout& layout) {
+            return padded(layout, [&](double innerWidth, double innerHeight) {
+                return MeasureAbsolute(layout, innerWidth, innerHeight);
+            });
+        },
+        [&](ContentView& view) {
+            return MeasureHosted(view.Content().get(), view.Padding(), widthConstraint, heightConstraint, false);
+        },
+        [&](ScrollView& scrollView) {
+            return MeasureHosted(scrollView.Content().get(), scrollView.Padding(), widthConstraint,
+                                 heightConstraint, true);
+        },
+        // Pages fill what they are given; nothing measures them.
+        [&](ContentPage&) { return Size{}; },
+        [&](NavigationPage&) { return Size{}; },
+    });
 }
 
 // ---- Grid ------------------------------------------------------------------------------------------------
@@ -341,20 +357,20 @@ void LayoutEngine::Arrange(VisualElement& element, const Rectangle& frame) {
         return Rectangle{padding.Left, padding.Top, Less(size.Width, padding.HorizontalThickness()),
                          Less(size.Height, padding.VerticalThickness())};
     };
-    if (auto* grid = dynamic_cast<Grid*>(&element))
-        LayOutGrid(*grid, size);
-    else if (auto* stack = dynamic_cast<StackLayout*>(&element))
-        LayOutStack(*stack, size);
-    else if (auto* absolute = dynamic_cast<AbsoluteLayout*>(&element))
-        LayOutAbsolute(*absolute, size);
-    else if (auto* contentView = dynamic_cast<ContentView*>(&element))
-        LayOutContent(contentView->Content().get(), inside(contentView->Padding()), false);
-    else if (auto* scrollView = dynamic_cast<ScrollView*>(&element))
-        LayOutContent(scrollView->Content().get(), inside(scrollView->Padding()), true);
-    else if (auto* contentPage = dynamic_cast<ContentPage*>(&element))
-        LayOutContent(contentPage->Content().get(), {0, 0, size.Width, size.Height}, false);
-    else if (auto* navigation = dynamic_cast<NavigationPage*>(&element))
-        LayOutNavigation(*navigation, size);
+    VisitControl(element, Overloaded{
+        [&](Grid& grid) { LayOutGrid(grid, size); },
+        [&](StackLayout& stack) { LayOutStack(stack, size); },
+        [&](AbsoluteLayout& layout) { LayOutAbsolute(layout, size); },
+        [&](ContentView& view) { LayOutContent(view.Content().get(), inside(view.Padding()), false); },
+        [&](ScrollView& scrollView) {
+            LayOutContent(scrollView.Content().get(), inside(scrollView.Padding()), true);
+        },
+        [&](ContentPage& page) { LayOutContent(page.Content().get(), {0, 0, size.Width, size.Height}, false); },
+        [&](NavigationPage& navigation) { LayOutNavigation(navigation, size); },
+        // Controls without children: their frame is all there is.
+        [](Label&) {}, [](Button&) {}, [](Entry&) {}, [](Picker&) {}, [](DatePicker&) {}, [](Image&) {},
+        [](BoxView&) {},
+    });
 }
 
 void LayoutEngine::LayOutNavigation(NavigationPage& navigation, Size size) {

@@ -11,4 +11,7 @@ namespace Platform::Forms {
 // only its current page; row and column definitions and gesture recognizers are not shown at all.
 std::vector<std::shared_ptr<VisualElement>> VisualChildren(const VisualElement& element);
 
+// How far the element's children are scrolled up: a scroll view's offset, 0 for everything else.
+double ScrollOffset(const VisualElement& element);
+
 } // namespace Platform::Forms

@@ -1,6 +1,15 @@
 #include "platform/forms/layout/VisualTreeDump.h"
 
+#include "platform/forms/AbsoluteLayout.h"
+#include "platform/forms/BoxView.h"
 #include "platform/forms/Button.h"
+#include "platform/forms/ContentPage.h"
+#include "platform/forms/ContentView.h"
+#include "platform/forms/ControlVisitor.h"
+#include "platform/forms/Grid.h"
+#include "platform/forms/Image.h"
+#include "platform/forms/NavigationPage.h"
+#include "platform/forms/StackLayout.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Entry.h"
 #include "platform/forms/Label.h"
@@ -30,20 +39,28 @@ std::string Coordinate(double value) {
 }
 
 std::optional<std::string> ShownText(const VisualElement& element) {
-    if (auto* label = dynamic_cast<const Label*>(&element))
-        return label->Text();
-    if (auto* button = dynamic_cast<const Button*>(&element))
-        return button->Text();
-    if (auto* entry = dynamic_cast<const Entry*>(&element)) {
-        if (entry->Text().empty())
-            return entry->Placeholder().empty() ? std::string() : "placeholder: " + entry->Placeholder();
-        return entry->IsPassword() ? std::string(entry->Text().size(), '*') : entry->Text();
-    }
-    if (auto* picker = dynamic_cast<const Picker*>(&element))
-        return picker->SelectedItem().value_or(picker->Title());
-    if (auto* datePicker = dynamic_cast<const DatePicker*>(&element))
-        return datePicker->Date().ToString(datePicker->Format());
-    return std::nullopt;
+    using Shown = std::optional<std::string>;
+    return VisitControl(element, Overloaded{
+        [](const Label& label) -> Shown { return label.Text(); },
+        [](const Button& button) -> Shown { return button.Text(); },
+        [](const Entry& entry) -> Shown {
+            if (entry.Text().empty())
+                return entry.Placeholder().empty() ? std::string() : "placeholder: " + entry.Placeholder();
+            return entry.IsPassword() ? std::string(entry.Text().size(), '*') : entry.Text();
+        },
+        [](const Picker& picker) -> Shown { return picker.SelectedItem().value_or(picker.Title()); },
+        [](const DatePicker& datePicker) -> Shown { return datePicker.Date().ToString(datePicker.Format()); },
+        // What shows no text of its own.
+        [](const Image&) -> Shown { return std::nullopt; },
+        [](const BoxView&) -> Shown { return std::nullopt; },
+        [](const Grid&) -> Shown { return std::nullopt; },
+        [](const StackLayout&) -> Shown { return std::nullopt; },
+        [](const AbsoluteLayout&) -> Shown { return std::nullopt; },
+        [](const ContentView&) -> Shown { return std::nullopt; },
+        [](const ScrollView&) -> Shown { return std::nullopt; },
+        [](const ContentPage&) -> Shown { return std::nullopt; },
+        [](const NavigationPage&) -> Shown { return std::nullopt; },
+    });
 }
 
 void Dump(const VisualElement& element, double originX, double originY, int depth, std::string& out) {
@@ -66,8 +83,7 @@ void Dump(const VisualElement& element, double originX, double originY, int dept
     out += " (" + Coordinate(x) + "," + Coordinate(y) + " " + Coordinate(frame.Width) + "x" +
            Coordinate(frame.Height) + ")\n";
 
-    if (auto* scrollView = dynamic_cast<const ScrollView*>(&element))
-        y -= scrollView->ScrollY();
+    y -= ScrollOffset(element);
     for (const auto& child : VisualChildren(element))
         Dump(*child, x, y, depth + 1, out);
 }
