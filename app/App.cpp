@@ -1,8 +1,8 @@
 #include "app/App.h"
 
-#include "app/HomePage.h"
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
+#include "app/Theme.h"
 
 #include "platform/core/Log.h"
 #include "platform/forms/Button.h"
@@ -24,20 +24,17 @@ OnPlatform<std::string> PerPlatform(const char* iOS, const char* android) {
     return text;
 }
 
-// A setter value given as markup text, converted as the property converts its text.
-Value FromText(const BindableProperty& property, std::string_view text) { return property.ConvertFromText(text); }
-
 std::shared_ptr<Style> ButtonStyle(const ResourceDictionary& resources, const char* border, const char* background,
                                    const char* text) {
     auto style = Style::For<Button>("Button");
     style->Add(Button::FontFamilyProperty(), resources.Get<std::string>(Texts::FontFamilyA))
-        .Add(Button::FontSizeProperty(), FromText(Button::FontSizeProperty(), Texts::FontSizeS1))
+        .Add(Button::FontSizeProperty(), Theme::FromText(Button::FontSizeProperty(), Texts::FontSizeS1))
         .Add(Button::BorderWidthProperty(), 1.0)
-        .Add(VisualElement::HeightRequestProperty(), FromText(VisualElement::HeightRequestProperty(), Texts::ButtonHeight))
+        .Add(VisualElement::HeightRequestProperty(), Theme::FromText(VisualElement::HeightRequestProperty(), Texts::ButtonHeight))
         .Add(Button::CornerRadiusProperty(), 5)
-        .Add(Button::BorderColorProperty(), Color::FromHex(border))
-        .Add(VisualElement::BackgroundColorProperty(), Color::FromHex(background))
-        .Add(Button::TextColorProperty(), Color::FromHex(text))
+        .Add(Button::BorderColorProperty(), Theme::Colour(border))
+        .Add(VisualElement::BackgroundColorProperty(), Theme::Colour(background))
+        .Add(Button::TextColorProperty(), Theme::Colour(text))
         .Add(View::MarginProperty(), Thickness(20, 0, 20, 20));
     return style;
 }
@@ -46,17 +43,16 @@ std::shared_ptr<Style> ButtonStyle(const ResourceDictionary& resources, const ch
 std::shared_ptr<Style> LabelStyle(const ResourceDictionary& resources, const char* fontFamilyKey, const char* fontSize) {
     auto style = Style::For<Label>("Label");
     style->Add(Label::FontFamilyProperty(), resources.Get<std::string>(fontFamilyKey))
-        .Add(Label::FontSizeProperty(), FromText(Label::FontSizeProperty(), fontSize));
+        .Add(Label::FontSizeProperty(), Theme::FromText(Label::FontSizeProperty(), fontSize));
     return style;
 }
 
 } // namespace
 
-App::App() {
-    if (!LoadMarkupAtRunTime(*this))
-        BuildElementTree();
+App::App(const RootPageFactory& createRootPage) {
+    BuildTree(*this, &App::BuildElementTree);
     StartOpeningStorageFolder();
-    SetMainPage(std::make_shared<NavigationPage>(std::make_shared<HomePage>()));
+    SetMainPage(std::make_shared<NavigationPage>(createRootPage()));
 }
 
 void App::BuildElementTree() {
@@ -73,8 +69,8 @@ void App::BuildElementTree() {
 
     const auto& height = VisualElement::HeightRequestProperty();
     OnPlatform<double> entryHeight;
-    entryHeight.iOS = FromText(height, Texts::EntryHeightIos).Get<double>();
-    entryHeight.Android = FromText(height, Texts::ButtonHeight).Get<double>();
+    entryHeight.iOS = Theme::FromText(height, Texts::EntryHeightIos).Get<double>();
+    entryHeight.Android = Theme::FromText(height, Texts::ButtonHeight).Get<double>();
     auto entryStyle = Style::For<Entry>("Entry");
     entryStyle->Add(height, entryHeight);
     resources.Add(Texts::EntryStyle, entryStyle);
@@ -86,15 +82,15 @@ void App::BuildElementTree() {
 
     const auto& bold = Label::FontAttributesProperty();
     auto accent = LabelStyle(resources, Texts::FontFamilyB, Texts::FontSizeS3);
-    accent->Add(Label::TextColorProperty(), Color::FromHex(Texts::AccentColour))
-        .Add(Label::VerticalTextAlignmentProperty(), FromText(Label::VerticalTextAlignmentProperty(), Texts::CentreAlignment))
+    accent->Add(Label::TextColorProperty(), Theme::Colour(Texts::AccentColour))
+        .Add(Label::VerticalTextAlignmentProperty(), Theme::FromText(Label::VerticalTextAlignmentProperty(), Texts::CentreAlignment))
         .Add(Label::HorizontalTextAlignmentProperty(),
-             FromText(Label::HorizontalTextAlignmentProperty(), Texts::CentreAlignment))
-        .Add(bold, FromText(bold, Texts::FontAttributesF));
+             Theme::FromText(Label::HorizontalTextAlignmentProperty(), Texts::CentreAlignment))
+        .Add(bold, Theme::FromText(bold, Texts::FontAttributesF));
     resources.Add(Texts::LabelStyleAccent, accent);
 
     auto strong = LabelStyle(resources, Texts::FontFamilyB, Texts::FontSizeS2);
-    strong->Add(bold, FromText(bold, Texts::FontAttributesF));
+    strong->Add(bold, Theme::FromText(bold, Texts::FontAttributesF));
     resources.Add(Texts::LabelStyleStrong, strong);
 
     resources.Add(Texts::LabelStyleCard, LabelStyle(resources, Texts::FontFamilyA, Texts::FontSizeS2));
@@ -102,21 +98,21 @@ void App::BuildElementTree() {
     resources.Add(Texts::LabelStyleCaption, LabelStyle(resources, Texts::FontFamilyC, Texts::FontSizeS4));
 
     auto line = LabelStyle(resources, Texts::FontFamilyC, Texts::FontSizeS1);
-    line->Add(Label::TextColorProperty(), Color::FromHex(Texts::LineTextColour));
+    line->Add(Label::TextColorProperty(), Theme::Colour(Texts::LineTextColour));
     resources.Add(Texts::LabelStyleLine, line);
 
     auto section = LabelStyle(resources, Texts::FontFamilyB, Texts::FontSizeS2);
-    section->Add(Label::TextColorProperty(), Color::FromHex(Texts::DarkBlue))
-        .Add(bold, FromText(bold, Texts::FontAttributesF))
+    section->Add(Label::TextColorProperty(), Theme::Colour(Texts::DarkBlue))
+        .Add(bold, Theme::FromText(bold, Texts::FontAttributesF))
         .Add(View::MarginProperty(), Thickness(2, 10, 2, 0));
     resources.Add(Texts::LabelStyleSection, section);
 
     auto fieldName = LabelStyle(resources, Texts::FontFamilyB, Texts::FontSizeS3);
-    fieldName->Add(Label::TextColorProperty(), Color::FromHex(Texts::FieldNameColour));
+    fieldName->Add(Label::TextColorProperty(), Theme::Colour(Texts::FieldNameColour));
     resources.Add(Texts::LabelStyleFieldName, fieldName);
 
     auto fieldValue = LabelStyle(resources, Texts::FontFamilyA, Texts::FontSizeS5);
-    fieldValue->Add(Label::TextColorProperty(), Color::FromHex(Texts::FieldValueColour));
+    fieldValue->Add(Label::TextColorProperty(), Theme::Colour(Texts::FieldValueColour));
     resources.Add(Texts::LabelStyleFieldValue, fieldValue);
 }
 

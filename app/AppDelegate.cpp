@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 using Platform::Forms::DependencyService;
 using Platform::Forms::Page;
@@ -24,6 +25,11 @@ namespace {
 std::function<void()>& ComponentInitialisation() {
     static std::function<void()> initialise;
     return initialise;
+}
+
+AppDelegate::RootPageFactory& InstalledRootPageFactory() {
+    static AppDelegate::RootPageFactory factory;
+    return factory;
 }
 
 std::string LowerCase(std::string text) {
@@ -41,6 +47,8 @@ void AppDelegate::SetComponentInitialisation(std::function<void()> initialise) {
     ComponentInitialisation() = std::move(initialise);
 }
 
+void AppDelegate::SetRootPageFactory(RootPageFactory factory) { InstalledRootPageFactory() = std::move(factory); }
+
 bool AppDelegate::FinishedLaunching(Platform::iOS::UIApplication& application,
                                     const Platform::iOS::NSDictionary& launchOptions) {
     // 1. One registration per service that the app looks up in the dependency service; every look-up asks for
@@ -56,8 +64,11 @@ bool AppDelegate::FinishedLaunching(Platform::iOS::UIApplication& application,
     if (const auto& initialise = ComponentInitialisation())
         initialise();
 
-    // 3. The application object, which the base class then shows.
-    app_ = std::make_shared<App>();
+    // 3. The application object with the root page, which the base class then shows.
+    const auto& rootPage = InstalledRootPageFactory();
+    if (!rootPage)
+        throw std::logic_error("no root page factory is installed (AppDelegate::SetRootPageFactory)");
+    app_ = std::make_shared<App>(rootPage);
     LoadApplication(app_);
 
     // 4. The base class creates and shows the window.

@@ -24,6 +24,12 @@ public:
     // installs it before the application starts; none by default.
     static void SetComponentInitialisation(std::function<void()> initialise);
 
+    // The factory of the page at the root of the application's navigation page (the screens library's
+    // CreateRootPage). The executable installs it before the application starts; launching without one throws
+    // std::logic_error.
+    using RootPageFactory = std::function<std::shared_ptr<Platform::Forms::Page>()>;
+    static void SetRootPageFactory(RootPageFactory factory);
+
     bool FinishedLaunching(Platform::iOS::UIApplication& application,
                            const Platform::iOS::NSDictionary& launchOptions) override;
 

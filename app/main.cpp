@@ -6,6 +6,7 @@
 #include "app/ScenarioRunner.h"
 
 #include "platform/storage/DataDirectory.h"
+#include "screens/RootPage.h"
 #include "views/ViewTypes.h"
 
 #include <iostream>
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     }
 
     AppDelegate::SetComponentInitialisation(&RegisterViewTypes);
-    // FIXME: install the home hub's menu and login pages (HomePage::SetRoutes) once the screens library exists.
+    AppDelegate::SetRootPageFactory(&CreateRootPage);
     try {
         if (scenario)
             return RunScenarioFile(*scenario, std::cout, std::cerr);

@@ -2,6 +2,7 @@
 
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
+#include "app/Theme.h"
 #include "platform/forms/Image.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/StackLayout.h"
@@ -9,18 +10,15 @@
 
 using namespace Platform::Forms;
 
-BusyOverlayView::BusyOverlayView() {
-    if (!LoadMarkupAtRunTime(*this))
-        BuildElementTree();
-}
+BusyOverlayView::BusyOverlayView() { BuildTree(*this, &BusyOverlayView::BuildElementTree); }
 
 void BusyOverlayView::BuildElementTree() {
-    SetBackgroundColor(ViewSupport::ColorOf(Texts::BusyOverlayColour));
+    SetBackgroundColor(Theme::Colour(Texts::BusyOverlayColour));
 
     auto label = ViewSupport::MakeLabel(Texts::LabelStyleStrong, Texts::BusyText);
-    label->SetTextColor(ViewSupport::ColorOf(Texts::NamedWhite));
-    label->SetVerticalTextAlignment(ViewSupport::Centred());
-    label->SetHorizontalTextAlignment(ViewSupport::Centred());
+    label->SetTextColor(Theme::Colour(Texts::NamedWhite));
+    label->SetVerticalTextAlignment(Theme::Centred());
+    label->SetHorizontalTextAlignment(Theme::Centred());
     SetContent(label);
 }
 
@@ -36,15 +34,12 @@ std::shared_ptr<AbsoluteLayout> BusyOverlayView::Embed(std::shared_ptr<View> pag
     return layout;
 }
 
-CaptionView::CaptionView() {
-    if (!LoadMarkupAtRunTime(*this))
-        BuildElementTree();
-}
+CaptionView::CaptionView() { BuildTree(*this, &CaptionView::BuildElementTree); }
 
 void CaptionView::BuildElementTree() {
     auto stack = std::make_shared<StackLayout>();
     stack->SetOrientation(StackOrientation::Horizontal);
-    stack->SetHorizontalOptions(ViewSupport::Options(Texts::CaptionViewLayoutOption));
+    stack->SetHorizontalOptions(Theme::Options(Texts::CaptionViewLayoutOption));
 
     auto image = std::make_shared<Image>();
     image->SetHeightRequest(100);

@@ -2,6 +2,7 @@
 
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
+#include "app/Theme.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
@@ -27,7 +28,7 @@ const BindableProperty& DetailCardView::ItemProperty() {
 
 const BindableProperty& DetailCardView::CardColorProperty() {
     static const auto property = BindableProperty::Create<Color>(Texts::CardColorPropertyName, "DetailCardView",
-                                                                 ViewSupport::ColorOf(Texts::NamedWhite));
+                                                                 Theme::Colour(Texts::NamedWhite));
     return *property;
 }
 
@@ -41,14 +42,10 @@ const BindableProperty* DetailCardView::FindProperty(std::string_view name) cons
 DetailCardView::DetailCardView() {
     SetBindingContext(ObjectRef(*this));
     MarkupHandlers handlers;
-    handlers.Add("OnActionClicked",
-                 [this](BindableObject& sender, const EventArgs& args) { OnActionClicked(sender, args); });
-    if (LoadMarkupAtRunTime(*this, handlers)) {
-        LinesLayout = FindNamedElement<StackLayout>(*this, Texts::CardLinesLayoutName);
-        ActionButton = FindNamedElement<Button>(*this, Texts::CardActionButtonName);
-    } else {
-        BuildElementTree();
-    }
+    handlers.Add("OnActionClicked", *this, &DetailCardView::OnActionClicked);
+    BuildTree(*this, handlers, &DetailCardView::BuildElementTree);
+    LinesLayout = FindNamedElement<StackLayout>(*this, Texts::CardLinesLayoutName);
+    ActionButton = FindNamedElement<Button>(*this, Texts::CardActionButtonName);
 }
 
 namespace {
@@ -67,19 +64,19 @@ struct DataLabel {
 
 } // namespace
 
-void DetailCardView::BuildElementTree() {
+void DetailCardView::BuildElementTree(const MarkupHandlers& handlers) {
     SetBinding(VisualElement::BackgroundColorProperty(), Binding(CardColorProperty().Name(), BindingMode::OneWay));
 
     auto grid = std::make_shared<Grid>();
-    ViewSupport::SetZeroSpacing(*grid);
-    ViewSupport::AddRows(*grid, {Texts::RowHeightR0, Texts::RowHeightR0, Texts::CardBodyRowHeight,
+    Theme::SetZeroSpacing(*grid);
+    Theme::AddRows(*grid, {Texts::RowHeightR0, Texts::RowHeightR0, Texts::CardBodyRowHeight,
                                  Texts::CardBodyRowHeight, Texts::CardBodyRowHeight, Texts::CardBodyRowHeight,
                                  Texts::HeaderRowHeight, Texts::HeaderRowHeight, Texts::SeparatorRowHeight});
-    ViewSupport::AddColumns(*grid, {Texts::SizeR3, Texts::MainColumnWidth, Texts::SizeR3});
+    Theme::AddColumns(*grid, {Texts::SizeR3, Texts::MainColumnWidth, Texts::SizeR3});
 
     const DataLabel labels[] = {
         {0, 0, 1, Texts::LabelStyleStrong, "Reference", {}, {}, Thickness(2, 2, 0, 0)},
-        {1, 0, 1, Texts::LabelStyleStrong, "Date", Texts::CardDataLabel2Format, ViewSupport::Centred(),
+        {1, 0, 1, Texts::LabelStyleStrong, "Date", Texts::CardDataLabel2Format, Theme::Centred(),
          Thickness(0, 2, 0, 0)},
         {2, 0, 1, Texts::LabelStyleStrong, "Status", {}, TextAlignment::End, Thickness(0, 2, 2, 0)},
         {0, 1, 2, Texts::LabelStyleCard, "Category", {}, {}, Thickness(0, 2, 2, 0)},
@@ -100,18 +97,15 @@ void DetailCardView::BuildElementTree() {
         grid->Add(label, data.Column, data.Row, data.ColumnSpan);
     }
 
-    LinesLayout = std::make_shared<StackLayout>();
-    LinesLayout->SetName(Texts::CardLinesLayoutName);
-    LinesLayout->SetMargin(Thickness(20, 10, 2, 10));
-    grid->Add(LinesLayout, 0, 6, 3);
+    auto lines = Named(std::make_shared<StackLayout>(), Texts::CardLinesLayoutName);
+    lines->SetMargin(Thickness(20, 10, 2, 10));
+    grid->Add(lines, 0, 6, 3);
 
-    ActionButton = std::make_shared<Button>();
-    ActionButton->SetName(Texts::CardActionButtonName);
-    ActionButton->SetText(Texts::CardActionButtonText);
-    ActionButton->SetHorizontalOptions(ViewSupport::Options(Texts::CardActionButtonLayoutOption));
-    ActionButton->Clicked.Subscribe(
-        [this](BindableObject& sender, const EventArgs& args) { OnActionClicked(sender, args); });
-    grid->Add(ActionButton, 0, 7, 3);
+    auto action = Named(std::make_shared<Button>(), Texts::CardActionButtonName);
+    action->SetText(Texts::CardActionButtonText);
+    action->SetHorizontalOptions(Theme::Options(Texts::CardActionButtonLayoutOption));
+    handlers.Connect(*action, "Clicked", "OnActionClicked");
+    grid->Add(action, 0, 7, 3);
 
     grid->Add(ViewSupport::MakeSeparator(), 0, 8, 3);
 
@@ -133,14 +127,14 @@ void DetailCardView::SetItem(std::shared_ptr<KvarRecord04> value) {
         auto label = std::make_shared<Label>();
         label->SetText(line.Value.ToString() + Texts::CardLineSeparator1 + line.FirstText.value_or("") +
                        Texts::CardLineSeparator2 + line.SecondText.value_or(""));
-        label->SetStyle(ViewSupport::AppStyle(Texts::LabelStyleLine));
+        label->SetStyle(Theme::StyleOf(Texts::LabelStyleLine));
         LinesLayout->Children().Add(label);
     }
 }
 
 Platform::FireAndForget DetailCardView::OnActionClicked(BindableObject&, const EventArgs&) {
-    // Keeps the card alive while the action runs: the screen may drop its cards when it reloads.
-    auto self = std::static_pointer_cast<DetailCardView>(shared_from_this());
+    // The frame holds the card while the action runs (see FireAndForget.h): the screen may drop its cards when
+    // it reloads.
     auto* application = Application::Current();
     auto mainPage = application ? application->MainPage() : nullptr;
     if (!mainPage)
@@ -153,10 +147,10 @@ Platform::FireAndForget DetailCardView::OnActionClicked(BindableObject&, const E
     if (!co_await PrimaryApiClient::IsServerReachableAsync())
         co_return;
     // The status goes into the entry whose action was sent, even if the entry changed meanwhile.
-    auto entry = self->Item();
+    auto entry = Item();
     if (!entry || !co_await ItemService::PostActionOneAsync(entry->Id))
         co_return;
 
-    self->ActionButton->SetIsVisible(false);
+    ActionButton->SetIsVisible(false);
     entry->Status = Texts::CardDoneStatusText;
 }

@@ -6,6 +6,7 @@
 #include "platform/forms/Color.h"
 #include "platform/forms/ContentView.h"
 #include "platform/forms/StackLayout.h"
+#include "platform/forms/markup/MarkupHandlers.h"
 #include "platform/tasks/FireAndForget.h"
 
 #include <memory>
@@ -42,7 +43,7 @@ public:
     const Platform::Forms::BindableProperty* FindProperty(std::string_view name) const override;
 
 private:
-    void BuildElementTree();
+    void BuildElementTree(const Platform::Forms::MarkupHandlers& handlers);
     // Confirmation on the main page, reachability check, the entry action; on success the button goes and
     // the entry's status becomes CardDoneStatusText. A refusal at any step changes nothing and shows nothing.
     Platform::FireAndForget OnActionClicked(Platform::Forms::BindableObject& sender,

@@ -2,6 +2,7 @@
 
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
+#include "app/Theme.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
@@ -26,8 +27,7 @@ const BindableProperty* DetailGridView::FindProperty(std::string_view name) cons
 
 DetailGridView::DetailGridView() {
     SetBindingContext(ObjectRef(*this));
-    if (!LoadMarkupAtRunTime(*this))
-        BuildElementTree();
+    BuildTree(*this, &DetailGridView::BuildElementTree);
 }
 
 namespace {
@@ -51,10 +51,10 @@ std::shared_ptr<Label> ItemValue(std::string_view property, const Thickness& mar
 
 void DetailGridView::BuildElementTree() {
     auto grid = std::make_shared<Grid>();
-    ViewSupport::SetZeroSpacing(*grid);
-    ViewSupport::AddRows(*grid, {Texts::DetailGridRowHeight, Texts::DetailGridRowHeight, Texts::DetailGridRowHeight,
+    Theme::SetZeroSpacing(*grid);
+    Theme::AddRows(*grid, {Texts::DetailGridRowHeight, Texts::DetailGridRowHeight, Texts::DetailGridRowHeight,
                                  Texts::SeparatorRowHeight});
-    ViewSupport::AddColumns(*grid, {Texts::DetailGridCaptionColumnWidth, Texts::MainColumnWidth,
+    Theme::AddColumns(*grid, {Texts::DetailGridCaptionColumnWidth, Texts::MainColumnWidth,
                                     Texts::DetailGridColumn2Width, Texts::HeaderRowHeight});
 
     grid->Add(Caption(Texts::DetailGridCaption1, Thickness(2, 2, 0, 0)), 0, 0);

@@ -2,8 +2,10 @@
 
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
+#include "app/Theme.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/markup/MarkupHandlers.h"
 #include "views/ViewSupport.h"
 
 #include <algorithm>
@@ -16,15 +18,15 @@ namespace {
 // its controls into column 1.
 std::shared_ptr<Grid> FieldGrid(const BindableProperty& captionProperty, std::string_view column1Width) {
     auto grid = std::make_shared<Grid>();
-    grid->SetBackgroundColor(ViewSupport::ColorOf(Texts::NamedWhite));
+    grid->SetBackgroundColor(Theme::Colour(Texts::NamedWhite));
     grid->SetMargin(Thickness(0));
-    ViewSupport::SetZeroSpacing(*grid);
-    ViewSupport::AddRows(*grid, {Texts::FieldRowHeight});
-    ViewSupport::AddColumns(*grid, {Texts::MainColumnWidth, column1Width});
+    Theme::SetZeroSpacing(*grid);
+    Theme::AddRows(*grid, {Texts::FieldRowHeight});
+    Theme::AddColumns(*grid, {Texts::MainColumnWidth, column1Width});
 
     auto caption = ViewSupport::MakeLabel(Texts::LabelStyleStrong);
     caption->SetBinding(Label::TextProperty(), Binding(captionProperty.Name(), BindingMode::OneWay));
-    caption->SetVerticalTextAlignment(ViewSupport::Centred());
+    caption->SetVerticalTextAlignment(Theme::Centred());
     grid->Add(caption, 0, 0);
     return grid;
 }
@@ -53,18 +55,15 @@ const BindableProperty* DateFieldView::FindProperty(std::string_view name) const
 
 DateFieldView::DateFieldView() {
     SetBindingContext(ObjectRef(*this));
-    if (LoadMarkupAtRunTime(*this))
-        ValuePicker = FindNamedElement<DatePicker>(*this, Texts::ValuePickerName);
-    else
-        BuildElementTree();
+    BuildTree(*this, &DateFieldView::BuildElementTree);
+    ValuePicker = FindNamedElement<DatePicker>(*this, Texts::ValuePickerName);
 }
 
 void DateFieldView::BuildElementTree() {
     auto grid = FieldGrid(LabelProperty(), Texts::MainColumnWidth);
-    ValuePicker = std::make_shared<DatePicker>();
-    ValuePicker->SetName(Texts::ValuePickerName);
-    ValuePicker->SetFormat(Texts::DateFieldFormat);
-    grid->Add(ValuePicker, 1, 0);
+    auto picker = Named(std::make_shared<DatePicker>(), Texts::ValuePickerName);
+    picker->SetFormat(Texts::DateFieldFormat);
+    grid->Add(picker, 1, 0);
     SetContent(grid);
 }
 
@@ -90,19 +89,16 @@ const BindableProperty* TextFieldView::FindProperty(std::string_view name) const
 
 TextFieldView::TextFieldView() {
     SetBindingContext(ObjectRef(*this));
-    if (LoadMarkupAtRunTime(*this))
-        ValueEntry = FindNamedElement<Entry>(*this, Texts::ValueEntryName);
-    else
-        BuildElementTree();
+    BuildTree(*this, &TextFieldView::BuildElementTree);
+    ValueEntry = FindNamedElement<Entry>(*this, Texts::ValueEntryName);
 }
 
 void TextFieldView::BuildElementTree() {
     auto grid = FieldGrid(LabelProperty(), Texts::ColumnWidthW4);
-    ValueEntry = std::make_shared<Entry>();
-    ValueEntry->SetName(Texts::ValueEntryName);
-    ValueEntry->SetBinding(Entry::TextProperty(), Binding(TextProperty().Name()));
-    ValueEntry->SetKeyboard(ParseEnum<Keyboard>(Texts::TextFieldKeyboardName));
-    grid->Add(ValueEntry, 1, 0);
+    auto entry = Named(std::make_shared<Entry>(), Texts::ValueEntryName);
+    entry->SetBinding(Entry::TextProperty(), Binding(TextProperty().Name()));
+    entry->SetKeyboard(ParseEnum<Keyboard>(Texts::TextFieldKeyboardName));
+    grid->Add(entry, 1, 0);
     SetContent(grid);
 }
 
@@ -144,36 +140,33 @@ const BindableProperty* InputFieldView::FindProperty(std::string_view name) cons
 
 InputFieldView::InputFieldView() {
     SetBindingContext(ObjectRef(*this));
-    if (LoadMarkupAtRunTime(*this)) {
-        ValueEntry = FindNamedElement<Entry>(*this, Texts::ValueEntryName);
-        ValuePicker = FindNamedElement<Picker>(*this, Texts::ValuePickerName);
-    } else {
-        BuildElementTree();
-    }
-    ValueEntry->Completed.Subscribe(
-        [this](BindableObject& sender, const EventArgs& args) { OnEntryCompleted(sender, args); });
-    ValueEntry->Focused.Subscribe(
-        [this](BindableObject& sender, const FocusEventArgs& args) { OnEntryFocused(sender, args); });
-    ValuePicker->SelectedIndexChanged.Subscribe(
-        [this](BindableObject& sender, const EventArgs& args) { OnPickerSelectionChanged(sender, args); });
+    BuildTree(*this, &InputFieldView::BuildElementTree);
+    ValueEntry = FindNamedElement<Entry>(*this, Texts::ValueEntryName);
+    ValuePicker = FindNamedElement<Picker>(*this, Texts::ValuePickerName);
+
+    // The value callback follows both trees' controls, whichever the markup or the code built.
+    MarkupHandlers handlers;
+    handlers.Add("OnEntryCompleted", *this, &InputFieldView::OnEntryCompleted)
+        .Add("OnEntryFocused", *this, &InputFieldView::OnEntryFocused)
+        .Add("OnPickerSelectionChanged", *this, &InputFieldView::OnPickerSelectionChanged);
+    handlers.Connect(*ValueEntry, "Completed", "OnEntryCompleted");
+    handlers.Connect(*ValueEntry, "Focused", "OnEntryFocused");
+    handlers.Connect(*ValuePicker, "SelectedIndexChanged", "OnPickerSelectionChanged");
 }
 
 void InputFieldView::BuildElementTree() {
     auto grid = FieldGrid(LabelProperty(), Texts::MainColumnWidth);
 
-    ValueEntry = std::make_shared<Entry>();
-    ValueEntry->SetName(Texts::ValueEntryName);
-    ValueEntry->SetBinding(Entry::TextProperty(), Binding(TextProperty().Name()));
-    ValueEntry->SetBinding(VisualElement::IsEnabledProperty(),
-                           Binding(IsEditableProperty().Name(), BindingMode::OneWay));
-    grid->Add(ValueEntry, 1, 0);
+    auto entry = Named(std::make_shared<Entry>(), Texts::ValueEntryName);
+    entry->SetBinding(Entry::TextProperty(), Binding(TextProperty().Name()));
+    entry->SetBinding(VisualElement::IsEnabledProperty(), Binding(IsEditableProperty().Name(), BindingMode::OneWay));
+    grid->Add(entry, 1, 0);
 
-    ValuePicker = std::make_shared<Picker>();
-    ValuePicker->SetName(Texts::ValuePickerName);
-    ValuePicker->SetBinding(Picker::ItemsSourceProperty(), Binding(OptionsProperty().Name(), BindingMode::OneWay));
-    ValuePicker->SetBinding(Picker::SelectedIndexProperty(), Binding(SelectedIndexProperty().Name()));
-    ValuePicker->SetIsVisible(false);
-    grid->Add(ValuePicker, 1, 0);
+    auto picker = Named(std::make_shared<Picker>(), Texts::ValuePickerName);
+    picker->SetBinding(Picker::ItemsSourceProperty(), Binding(OptionsProperty().Name(), BindingMode::OneWay));
+    picker->SetBinding(Picker::SelectedIndexProperty(), Binding(SelectedIndexProperty().Name()));
+    picker->SetIsVisible(false);
+    grid->Add(picker, 1, 0);
 
     SetContent(grid);
 }

@@ -2,12 +2,13 @@
 
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
+#include "app/Theme.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Device.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/MessagingCenter.h"
-#include "views/ViewSupport.h"
+#include "platform/forms/markup/MarkupHandlers.h"
 
 using namespace Platform::Forms;
 
@@ -37,43 +38,42 @@ const BindableProperty* PageHeaderView::FindProperty(std::string_view name) cons
 
 PageHeaderView::PageHeaderView() {
     SetBindingContext(ObjectRef(*this));
-    if (LoadMarkupAtRunTime(*this))
-        LogoImage = FindNamedElement<Image>(*this, Texts::HeaderLogoImageName);
-    else
-        BuildElementTree();
+    BuildTree(*this, &PageHeaderView::BuildElementTree);
+    LogoImage = FindNamedElement<Image>(*this, Texts::HeaderLogoImageName);
 
+    // The recognizers come after either tree: the logo takes the double tap; the single tap is kept unattached.
+    MarkupHandlers handlers;
+    handlers.Add("OnTapped", *this, &PageHeaderView::OnTapped).Add("OnDoubleTapped", *this, &PageHeaderView::OnDoubleTapped);
     singleTap_ = std::make_shared<TapGestureRecognizer>();
-    singleTap_->Tapped.Subscribe([this](BindableObject& sender, const TappedEventArgs& args) { OnTapped(sender, args); });
+    handlers.Connect(*singleTap_, "Tapped", "OnTapped");
     doubleTap_ = std::make_shared<TapGestureRecognizer>();
     doubleTap_->SetNumberOfTapsRequired(2);
-    doubleTap_->Tapped.Subscribe(
-        [this](BindableObject& sender, const TappedEventArgs& args) { OnDoubleTapped(sender, args); });
+    handlers.Connect(*doubleTap_, "Tapped", "OnDoubleTapped");
     LogoImage->GestureRecognizers().Add(doubleTap_);
 }
 
 void PageHeaderView::BuildElementTree() {
-    SetBackgroundColor(ViewSupport::ColorOf(Texts::HeaderBackgroundColour));
+    SetBackgroundColor(Theme::Colour(Texts::HeaderBackgroundColour));
 
     auto grid = std::make_shared<Grid>();
-    ViewSupport::SetZeroSpacing(*grid);
+    Theme::SetZeroSpacing(*grid);
     OnPlatform<std::string_view> topRow{Texts::SizeN, Texts::HeaderTopRowHeightAndroid, Texts::SizeN};
-    ViewSupport::AddRows(*grid, {topRow.Resolve(), Texts::HeaderRow1Height, Texts::HeaderRow2Height});
-    ViewSupport::AddColumns(*grid, {Texts::HeaderOuterColumnWidth, Texts::MainColumnWidth, Texts::HeaderOuterColumnWidth});
+    Theme::AddRows(*grid, {topRow.Resolve(), Texts::HeaderRow1Height, Texts::HeaderRow2Height});
+    Theme::AddColumns(*grid, {Texts::HeaderOuterColumnWidth, Texts::MainColumnWidth, Texts::HeaderOuterColumnWidth});
 
-    LogoImage = std::make_shared<Image>();
-    LogoImage->SetName(Texts::HeaderLogoImageName);
-    LogoImage->SetSource(ImageSource::FromFile(Texts::HeaderLogoImageFile));
-    LogoImage->SetMargin(Thickness(5));
-    LogoImage->SetHorizontalOptions(ViewSupport::Options(Texts::HeaderLogoLayoutOption));
-    grid->Add(LogoImage, 0, 1);
+    auto logo = Named(std::make_shared<Image>(), Texts::HeaderLogoImageName);
+    logo->SetSource(ImageSource::FromFile(Texts::HeaderLogoImageFile));
+    logo->SetMargin(Thickness(5));
+    logo->SetHorizontalOptions(Theme::Options(Texts::HeaderLogoLayoutOption));
+    grid->Add(logo, 0, 1);
 
     auto title = std::make_shared<Label>();
     title->SetBinding(Label::TextProperty(), Binding(TitleProperty().Name(), BindingMode::OneWay));
-    title->SetHorizontalTextAlignment(ViewSupport::Centred());
-    title->SetVerticalTextAlignment(ViewSupport::Centred());
-    title->SetVerticalOptions(ViewSupport::Options(Texts::HeaderTitleLayoutOption));
-    title->SetTextColor(ViewSupport::ColorOf(Texts::DarkBlue));
-    title->SetFontSize(Device::ParseFontSize(Texts::SizeN, title.get()));
+    title->SetHorizontalTextAlignment(Theme::Centred());
+    title->SetVerticalTextAlignment(Theme::Centred());
+    title->SetVerticalOptions(Theme::Options(Texts::HeaderTitleLayoutOption));
+    title->SetTextColor(Theme::Colour(Texts::DarkBlue));
+    title->SetFontSize(Theme::FontSize(Texts::SizeN, *title));
     title->SetFontFamily(Texts::FontFamilyBIos);
     grid->Add(title, 1, 1);
 

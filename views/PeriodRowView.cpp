@@ -2,6 +2,7 @@
 
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
+#include "app/Theme.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
 #include "views/ViewSupport.h"
@@ -24,30 +25,22 @@ const BindableProperty* PeriodRowView::FindProperty(std::string_view name) const
 
 PeriodRowView::PeriodRowView() {
     SetBindingContext(ObjectRef(*this));
-    if (LoadMarkupAtRunTime(*this)) {
-        LeadLabel = FindNamedElement<Label>(*this, Texts::LeadLabelName);
-        AmountLabel = FindNamedElement<Label>(*this, Texts::AmountLabelName);
-        TextLabel = FindNamedElement<Label>(*this, Texts::TextLabelName);
-    } else {
-        BuildElementTree();
-    }
+    BuildTree(*this, &PeriodRowView::BuildElementTree);
+    LeadLabel = FindNamedElement<Label>(*this, Texts::LeadLabelName);
+    AmountLabel = FindNamedElement<Label>(*this, Texts::AmountLabelName);
+    TextLabel = FindNamedElement<Label>(*this, Texts::TextLabelName);
 }
 
 void PeriodRowView::BuildElementTree() {
     auto grid = std::make_shared<Grid>();
-    ViewSupport::SetZeroSpacing(*grid);
-    ViewSupport::AddRows(*grid, {Texts::RowContentHeightH1, Texts::SeparatorRowHeight});
-    ViewSupport::AddColumns(*grid, {Texts::ColumnWidthW1, Texts::ColumnWidthW2, Texts::MainColumnWidth});
+    Theme::SetZeroSpacing(*grid);
+    Theme::AddRows(*grid, {Texts::RowContentHeightH1, Texts::SeparatorRowHeight});
+    Theme::AddColumns(*grid, {Texts::ColumnWidthW1, Texts::ColumnWidthW2, Texts::MainColumnWidth});
 
-    LeadLabel = ViewSupport::MakeLabel(Texts::LabelStyleStrong, Texts::PeriodLeadPlaceholder);
-    LeadLabel->SetName(Texts::LeadLabelName);
-    grid->Add(LeadLabel, 0, 0);
-    AmountLabel = ViewSupport::MakeLabel(Texts::LabelStyleValue, Texts::PeriodAmountPlaceholder);
-    AmountLabel->SetName(Texts::AmountLabelName);
-    grid->Add(AmountLabel, 1, 0);
-    TextLabel = ViewSupport::MakeLabel(Texts::LabelStyleValue, Texts::PeriodTextPlaceholder);
-    TextLabel->SetName(Texts::TextLabelName);
-    grid->Add(TextLabel, 2, 0);
+    using ViewSupport::MakeLabel;
+    grid->Add(Named(MakeLabel(Texts::LabelStyleStrong, Texts::PeriodLeadPlaceholder), Texts::LeadLabelName), 0, 0);
+    grid->Add(Named(MakeLabel(Texts::LabelStyleValue, Texts::PeriodAmountPlaceholder), Texts::AmountLabelName), 1, 0);
+    grid->Add(Named(MakeLabel(Texts::LabelStyleValue, Texts::PeriodTextPlaceholder), Texts::TextLabelName), 2, 0);
     grid->Add(ViewSupport::MakeSeparator(), 0, 1, 3);
 
     SetContent(grid);
@@ -66,5 +59,5 @@ void PeriodRowView::SetItem(std::shared_ptr<PeriodRequest> value) {
     TextLabel->SetText(value->Text.value_or(""));
     // Never reset: a row shows one record for its whole life.
     if (!value->StateFlag)
-        SetBackgroundColor(ViewSupport::ColorOf(Texts::PeriodHighlightColourHex));
+        SetBackgroundColor(Theme::Colour(Texts::PeriodHighlightColourHex));
 }

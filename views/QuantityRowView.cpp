@@ -2,6 +2,7 @@
 
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
+#include "app/Theme.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
 #include "views/ViewSupport.h"
@@ -26,35 +27,25 @@ const BindableProperty* QuantityRowView::FindProperty(std::string_view name) con
 
 QuantityRowView::QuantityRowView() {
     SetBindingContext(ObjectRef(*this));
-    if (LoadMarkupAtRunTime(*this)) {
-        LeadLabel = FindNamedElement<Label>(*this, Texts::LeadLabelName);
-        AmountLabel1 = FindNamedElement<Label>(*this, Texts::AmountLabel1Name);
-        AmountLabel2 = FindNamedElement<Label>(*this, Texts::AmountLabel2Name);
-        AmountLabel3 = FindNamedElement<Label>(*this, Texts::AmountLabel3Name);
-    } else {
-        BuildElementTree();
-    }
+    BuildTree(*this, &QuantityRowView::BuildElementTree);
+    LeadLabel = FindNamedElement<Label>(*this, Texts::LeadLabelName);
+    AmountLabel1 = FindNamedElement<Label>(*this, Texts::AmountLabel1Name);
+    AmountLabel2 = FindNamedElement<Label>(*this, Texts::AmountLabel2Name);
+    AmountLabel3 = FindNamedElement<Label>(*this, Texts::AmountLabel3Name);
 }
 
 void QuantityRowView::BuildElementTree() {
     auto grid = std::make_shared<Grid>();
-    ViewSupport::SetZeroSpacing(*grid);
-    ViewSupport::AddRows(*grid, {Texts::RowContentHeightH1, Texts::SeparatorRowHeight});
-    ViewSupport::AddColumns(*grid,
+    Theme::SetZeroSpacing(*grid);
+    Theme::AddRows(*grid, {Texts::RowContentHeightH1, Texts::SeparatorRowHeight});
+    Theme::AddColumns(*grid,
                             {Texts::MainColumnWidth, Texts::ColumnWidthW4, Texts::ColumnWidthW4, Texts::ColumnWidthW5});
 
-    LeadLabel = ViewSupport::MakeLabel(Texts::LabelStyleStrong, Texts::QuantityHeading1);
-    LeadLabel->SetName(Texts::LeadLabelName);
-    grid->Add(LeadLabel, 0, 0);
-    AmountLabel1 = ViewSupport::MakeLabel(Texts::LabelStyleValue, Texts::QuantityHeading2);
-    AmountLabel1->SetName(Texts::AmountLabel1Name);
-    grid->Add(AmountLabel1, 1, 0);
-    AmountLabel2 = ViewSupport::MakeLabel(Texts::LabelStyleValue, Texts::QuantityHeading3);
-    AmountLabel2->SetName(Texts::AmountLabel2Name);
-    grid->Add(AmountLabel2, 2, 0);
-    AmountLabel3 = ViewSupport::MakeLabel(Texts::LabelStyleValue, Texts::QuantityHeading4);
-    AmountLabel3->SetName(Texts::AmountLabel3Name);
-    grid->Add(AmountLabel3, 3, 0);
+    using ViewSupport::MakeLabel;
+    grid->Add(Named(MakeLabel(Texts::LabelStyleStrong, Texts::QuantityHeading1), Texts::LeadLabelName), 0, 0);
+    grid->Add(Named(MakeLabel(Texts::LabelStyleValue, Texts::QuantityHeading2), Texts::AmountLabel1Name), 1, 0);
+    grid->Add(Named(MakeLabel(Texts::LabelStyleValue, Texts::QuantityHeading3), Texts::AmountLabel2Name), 2, 0);
+    grid->Add(Named(MakeLabel(Texts::LabelStyleValue, Texts::QuantityHeading4), Texts::AmountLabel3Name), 3, 0);
     grid->Add(ViewSupport::MakeSeparator(), 0, 1, 4);
 
     SetContent(grid);

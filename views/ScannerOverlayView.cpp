@@ -2,12 +2,12 @@
 
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
+#include "app/Theme.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
 #include "platform/forms/StackLayout.h"
 #include "platform/forms/markup/MarkupHandlers.h"
-#include "views/ViewSupport.h"
 
 using namespace Platform::Forms;
 
@@ -21,9 +21,9 @@ std::shared_ptr<const BindableProperty> CreateTextProperty(std::string_view name
 std::shared_ptr<Label> OverlayText(const BindableProperty& property) {
     auto label = std::make_shared<Label>();
     label->SetBinding(Label::TextProperty(), Binding(property.Name(), BindingMode::OneWay));
-    label->SetHorizontalTextAlignment(ViewSupport::Centred());
-    label->SetVerticalTextAlignment(ViewSupport::Centred());
-    label->SetTextColor(ViewSupport::ColorOf(Texts::NamedWhite));
+    label->SetHorizontalTextAlignment(Theme::Centred());
+    label->SetVerticalTextAlignment(Theme::Centred());
+    label->SetTextColor(Theme::Colour(Texts::NamedWhite));
     return label;
 }
 
@@ -34,12 +34,10 @@ ScannerOverlayView::ScannerOverlayView()
       BottomTextProperty(CreateTextProperty(Texts::BottomTextPropertyName, Texts::ScannerOverlayDefaultBottomText)) {
     SetBindingContext(ObjectRef(*this));
     MarkupHandlers handlers;
-    handlers.Add("OnFirstButtonClicked", *this, &ScannerOverlayView::OnFirstButtonClicked);
-    handlers.Add("OnSecondButtonClicked", *this, &ScannerOverlayView::OnSecondButtonClicked);
-    if (LoadMarkupAtRunTime(*this, handlers))
-        TopRow = FindNamedElement<RowDefinition>(*this, Texts::TopRowName);
-    else
-        BuildElementTree();
+    handlers.Add("OnFirstButtonClicked", *this, &ScannerOverlayView::OnFirstButtonClicked)
+        .Add("OnSecondButtonClicked", *this, &ScannerOverlayView::OnSecondButtonClicked);
+    BuildTree(*this, handlers, &ScannerOverlayView::BuildElementTree);
+    TopRow = FindNamedElement<RowDefinition>(*this, Texts::TopRowName);
 }
 
 const BindableProperty* ScannerOverlayView::FindProperty(std::string_view name) const {
@@ -58,18 +56,17 @@ IEvent* ScannerOverlayView::FindEvent(std::string_view name) {
     return ContentView::FindEvent(name);
 }
 
-void ScannerOverlayView::BuildElementTree() {
+void ScannerOverlayView::BuildElementTree(const MarkupHandlers& handlers) {
     auto grid = std::make_shared<Grid>();
-    auto gridOptions = ViewSupport::Options(Texts::ScannerOverlayGridLayoutOption);
+    auto gridOptions = Theme::Options(Texts::ScannerOverlayGridLayoutOption);
     grid->SetHorizontalOptions(gridOptions);
     grid->SetVerticalOptions(gridOptions);
     grid->SetRowSpacing(0);
     grid->SetColumnSpacing(0);
-    ViewSupport::AddRows(*grid, {Texts::FieldRowHeight, Texts::FieldRowHeight, Texts::ColumnWidthW5,
+    Theme::AddRows(*grid, {Texts::FieldRowHeight, Texts::FieldRowHeight, Texts::ColumnWidthW5,
                                  Texts::MainColumnWidth, Texts::ColumnWidthW5});
-    ViewSupport::AddColumns(*grid, {Texts::MainColumnWidth});
-    TopRow = grid->RowDefinitions()[0];
-    TopRow->SetName(Texts::TopRowName);
+    Theme::AddColumns(*grid, {Texts::MainColumnWidth});
+    grid->RowDefinitions()[0]->SetName(Texts::TopRowName);
 
     auto buttons = std::make_shared<StackLayout>();
     buttons->SetOrientation(StackOrientation::Horizontal);
@@ -78,14 +75,13 @@ void ScannerOverlayView::BuildElementTree() {
     auto first = std::make_shared<Button>();
     first->SetText(Texts::BackText);
     first->SetWidthRequest(120);
-    first->Clicked.Subscribe([this](BindableObject& sender, const EventArgs& args) { OnFirstButtonClicked(sender, args); });
+    handlers.Connect(*first, "Clicked", "OnFirstButtonClicked");
     buttons->Children().Add(first);
     auto second = std::make_shared<Button>();
     second->SetText(Texts::TorchCaption);
-    second->SetHorizontalOptions(ViewSupport::Options(Texts::TorchButtonLayoutOption));
+    second->SetHorizontalOptions(Theme::Options(Texts::TorchButtonLayoutOption));
     second->SetWidthRequest(120);
-    second->Clicked.Subscribe(
-        [this](BindableObject& sender, const EventArgs& args) { OnSecondButtonClicked(sender, args); });
+    handlers.Connect(*second, "Clicked", "OnSecondButtonClicked");
     buttons->Children().Add(second);
     grid->Add(buttons, 0, 1);
 

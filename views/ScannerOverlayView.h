@@ -3,6 +3,7 @@
 #include "platform/forms/ContentView.h"
 #include "platform/forms/Event.h"
 #include "platform/forms/GridDefinitions.h"
+#include "platform/forms/markup/MarkupHandlers.h"
 
 #include <memory>
 #include <string>
@@ -35,7 +36,7 @@ public:
     Platform::Forms::IEvent* FindEvent(std::string_view name) override;
 
 private:
-    void BuildElementTree();
+    void BuildElementTree(const Platform::Forms::MarkupHandlers& handlers);
     void OnFirstButtonClicked(Platform::Forms::BindableObject& sender, const Platform::Forms::EventArgs& args);
     void OnSecondButtonClicked(Platform::Forms::BindableObject& sender, const Platform::Forms::EventArgs& args);
 };

@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/AppDelegate.h"
-#include "app/HomePage.h"
+#include "screens/HomePage.h"
+#include "screens/RootPage.h"
 #include "app/ImageScaler.h"
 #include "app/OrientationService.h"
 #include "app/Texts.h"
@@ -47,7 +48,7 @@ constexpr auto Landscape = UIInterfaceOrientationMask::Landscape;
 class AppDelegateTest : public testing::Test {
 protected:
     void SetUp() override {
-        HomePage::SetRoutes(AppTests::StandInRoutes());
+        AppDelegate::SetRootPageFactory(&CreateRootPage);
         previousSink_ = Platform::Log::SetSink([this](std::string_view line) { log_.emplace_back(line); });
         AppDelegate::SetComponentInitialisation([this] {
             initialisedBeforeApp_ = Application::Current() == nullptr;
@@ -60,6 +61,7 @@ protected:
     }
     void TearDown() override {
         AppDelegate::SetComponentInitialisation(nullptr);
+        AppDelegate::SetRootPageFactory(nullptr);
         application_->Terminate();
         EXPECT_TRUE(AppTests::StorageFolderAppears());
         Application::SetPropertiesStore(nullptr);

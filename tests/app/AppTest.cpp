@@ -1,5 +1,6 @@
 #include "app/App.h"
-#include "app/HomePage.h"
+#include "screens/HomePage.h"
+#include "screens/RootPage.h"
 #include "app/Texts.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -35,7 +36,6 @@ class AppTest : public testing::Test {
 protected:
     void SetUp() override {
         Init();
-        HomePage::SetRoutes(AppTests::StandInRoutes());
     }
     void TearDown() override {
         EXPECT_TRUE(AppTests::StorageFolderAppears());
@@ -52,7 +52,7 @@ std::shared_ptr<Style> StyleOf(App& app, const char* key) {
 }
 
 TEST_F(AppTest, MainPageIsANavigationPageWithTheHubAlone) {
-    App app;
+    App app(&CreateRootPage);
     auto navigation = std::dynamic_pointer_cast<NavigationPage>(app.MainPage());
     ASSERT_TRUE(navigation);
     ASSERT_EQ(navigation->StackDepth(), 1u);
@@ -60,7 +60,7 @@ TEST_F(AppTest, MainPageIsANavigationPageWithTheHubAlone) {
 }
 
 TEST_F(AppTest, ResourcesHoldTheSixteenEntriesInOrder) {
-    App app;
+    App app(&CreateRootPage);
     std::vector<std::string> keys;
     for (const auto& [key, value] : app.Resources())
         keys.push_back(key);
@@ -74,7 +74,7 @@ TEST_F(AppTest, ResourcesHoldTheSixteenEntriesInOrder) {
 }
 
 TEST_F(AppTest, StylesGiveTheirElementsFontsSizesAndColours) {
-    App app;
+    App app(&CreateRootPage);
     auto line = std::make_shared<Label>();
     line->SetStyle(StyleOf(app, Texts::LabelStyleLine));
     EXPECT_EQ(line->TextColor(), Color::FromRgb(1, 29, 73));
@@ -117,7 +117,7 @@ TEST_F(AppTest, EntryHeightAndFontsFollowThePlatform) {
     for (const auto& c : {Case{Device::iOS, 40, Texts::FontFamilyCIos}, Case{Device::Android, 45, Texts::FontFamilyCAndroid}}) {
         SCOPED_TRACE(c.Platform);
         Device::SetRuntimePlatform(c.Platform);
-        App app;
+        App app(&CreateRootPage);
         auto entry = std::make_shared<Entry>();
         entry->SetStyle(StyleOf(app, Texts::EntryStyle));
         EXPECT_EQ(entry->HeightRequest(), c.EntryHeight);
@@ -127,12 +127,12 @@ TEST_F(AppTest, EntryHeightAndFontsFollowThePlatform) {
 
 TEST_F(AppTest, StorageFolderIsCreatedOnceAndOpenedOnTheNextLaunch) {
     {
-        App first;
+        App first(&CreateRootPage);
         ASSERT_TRUE(AppTests::StorageFolderAppears());
     }
     std::ofstream(AppTests::StorageFolderPath() / "kept.jpg") << "photo";
     {
-        App second;
+        App second(&CreateRootPage);
         const auto folder = FileSystem::Current().LocalStorage()->GetFolderAsync(Texts::StorageFolderName).Result();
         EXPECT_EQ(std::filesystem::path(folder->Path()), AppTests::StorageFolderPath());
     }
@@ -146,7 +146,7 @@ TEST_F(AppTest, StorageFolderIsCreatedOnceAndOpenedOnTheNextLaunch) {
 TEST_F(AppTest, PropertiesAndPreferencesSurviveARestart) {
     Application::SetPropertiesStore(std::make_shared<Platform::iOS::StatePropertiesStore>());
     {
-        App app;
+        App app(&CreateRootPage);
         app.Properties()[std::string(ApiConstants::LoginTokenKey)] = std::string("token-1");
         app.Properties()[Texts::LoginUserKey] = std::string("Field User");
         Preferences::Set(Texts::ActiveAreaKey, Texts::PrimaryAreaId);
@@ -156,7 +156,7 @@ TEST_F(AppTest, PropertiesAndPreferencesSurviveARestart) {
     }
     StateDatabase::CloseShared(); // as a new launch finds it
 
-    App app;
+    App app(&CreateRootPage);
     EXPECT_EQ(std::get<std::string>(app.Properties().at(std::string(ApiConstants::LoginTokenKey))), "token-1");
     EXPECT_EQ(std::get<std::string>(app.Properties().at(Texts::LoginUserKey)), "Field User");
     EXPECT_EQ(Preferences::Get(Texts::ActiveAreaKey, ""), Texts::PrimaryAreaId);

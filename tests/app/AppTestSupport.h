@@ -1,10 +1,13 @@
 #pragma once
 
-// What the app's tests share: pages that stand in for the screens the home hub opens until those screens
-// exist, and for the platform's barcode-scanner page in the orientation tests; a wait for the storage folder.
+// What the app's tests share: the role of the page the home hub opened, a page that stands in for the
+// platform's barcode-scanner page in the orientation tests, and a wait for the storage folder.
 
-#include "app/HomePage.h"
 #include "app/Texts.h"
+#include "screens/LoginPage.h"
+#include "screens/PrimaryMenuPage.h"
+#include "screens/SecondaryLoginPage.h"
+#include "screens/SecondaryMenuPage.h"
 
 #include "platform/forms/ContentPage.h"
 #include "platform/storage/FileSystem.h"
@@ -18,30 +21,20 @@
 
 namespace AppTests {
 
-// A menu or login page of one area; Role tells which ("primary login", "secondary menu", ...).
-class StandInPage : public Platform::Forms::ContentPage {
-public:
-    explicit StandInPage(std::string role) : role_(std::move(role)) {}
-    const std::string& Role() const { return role_; }
-
-private:
-    std::string role_;
-};
-
 // Its type name holds the landscape word, as the scanner page's does.
 class LandscapeScannerStandInPage : public Platform::Forms::ContentPage {};
 
-inline HomePage::Routes StandInRoutes() {
-    auto make = [](const char* role) {
-        return [role] { return std::static_pointer_cast<Platform::Forms::Page>(std::make_shared<StandInPage>(role)); };
-    };
-    return {make("primary menu"), make("primary login"), make("secondary menu"), make("secondary login")};
-}
-
-// The role of a page that is a stand-in, "" for any other page.
+// Which of the hub's pages the page is ("primary login", "secondary menu", ...), "" for any other page.
 inline std::string RoleOf(const std::shared_ptr<Platform::Forms::Page>& page) {
-    auto standIn = std::dynamic_pointer_cast<StandInPage>(page);
-    return standIn ? standIn->Role() : std::string();
+    if (std::dynamic_pointer_cast<PrimaryMenuPage>(page))
+        return "primary menu";
+    if (std::dynamic_pointer_cast<LoginPage>(page))
+        return "primary login";
+    if (std::dynamic_pointer_cast<SecondaryMenuPage>(page))
+        return "secondary menu";
+    if (std::dynamic_pointer_cast<SecondaryLoginPage>(page))
+        return "secondary login";
+    return {};
 }
 
 inline std::filesystem::path StorageFolderPath() {

@@ -1,6 +1,8 @@
 #include "app/ScenarioRunner.h"
 #include "app/Texts.h"
 #include "tests/app/AppTestSupport.h"
+#include "app/AppDelegate.h"
+#include "screens/RootPage.h"
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Button.h"
@@ -74,7 +76,7 @@ TEST(ScenarioParseTest, BadLinesNameTheirLine) {
 
 class ScenarioRunTest : public testing::Test {
 protected:
-    void SetUp() override { HomePage::SetRoutes(AppTests::StandInRoutes()); }
+    void SetUp() override { AppDelegate::SetRootPageFactory(&CreateRootPage); }
     void TearDown() override {
         if (launched_) {
             EXPECT_TRUE(AppTests::StorageFolderAppears());
@@ -119,7 +121,7 @@ TEST_F(ScenarioRunTest, TilesAlertsAndAnswers) {
               0)
         << out_.str();
     EXPECT_NE(out_.str().find("dialog: alert \"Signed in elsewhere\""), std::string::npos);
-    EXPECT_NE(out_.str().find("StandInPage"), std::string::npos); // the secondary login stand-in
+    EXPECT_NE(out_.str().find("SecondaryLoginPage"), std::string::npos);
 }
 
 TEST_F(ScenarioRunTest, AFailingStepStopsTheRunWithItsReason) {

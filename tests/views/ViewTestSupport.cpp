@@ -1,6 +1,7 @@
 #include "ViewTestSupport.h"
 
 #include "app/Texts.h"
+#include "platform/forms/ContentPage.h"
 #include "platform/forms/Init.h"
 #include "platform/forms/Style.h"
 #include "platform/forms/layout/LayoutEngine.h"
@@ -19,7 +20,7 @@ ViewTest::ViewTest() : previousCulture_(Platform::Culture::Current()) {
     Platform::Culture::SetCurrent(*Platform::Culture::FromName("de-DE"));
     Init();
     RegisterViewTypes();
-    app = driver.Start<App>();
+    app = driver.Start<App>([] { return std::make_shared<Platform::Forms::ContentPage>(); });
     page = std::make_shared<ContentPage>();
     (void)app->MainPage()->Navigation().PushAsync(page);
     driver.RunUntilIdle();

@@ -1,5 +1,6 @@
 #include "app/App.h"
-#include "app/HomePage.h"
+#include "screens/HomePage.h"
+#include "screens/RootPage.h"
 #include "app/Texts.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -26,7 +27,6 @@ namespace {
 
 class HomePageTest : public testing::Test {
 protected:
-    void SetUp() override { HomePage::SetRoutes(AppTests::StandInRoutes()); }
     void TearDown() override { EndLaunch(); }
 
     // Before the data directory of this launch goes away.
@@ -42,7 +42,7 @@ protected:
     void Launch(std::optional<const char*> marker, bool token) {
         if (marker)
             Preferences::Set(Texts::ActiveAreaKey, *marker);
-        app_ = std::make_shared<App>();
+        app_ = std::make_shared<App>(&CreateRootPage);
         if (token)
             app_->Properties()[std::string(ApiConstants::LoginTokenKey)] = std::string("token");
         driver_.Start(app_);
@@ -162,7 +162,7 @@ TEST_F(HomePageTest, TopRowIs30HighOnlyOnIosWithABottomInset) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         Device::SetRuntimePlatform(c.Platform);
-        app_ = std::make_shared<App>();
+        app_ = std::make_shared<App>(&CreateRootPage);
         EXPECT_EQ(Hub()->TopRow()->Height(), r0);
         Hub()->SetSafeAreaInsets(c.Insets);
         driver_.Start(app_);
@@ -170,13 +170,6 @@ TEST_F(HomePageTest, TopRowIs30HighOnlyOnIosWithABottomInset) {
         EXPECT_EQ(Hub()->TopRow()->Name(), Texts::TopRowName);
     }
     Device::SetRuntimePlatform(Device::iOS);
-}
-
-TEST_F(HomePageTest, ATileWithoutAnInstalledPageIsAClearError) {
-    HomePage::SetRoutes({});
-    Launch(std::nullopt, false);
-    EXPECT_THROW(TapTile(0), std::logic_error);
-    EXPECT_EQ(Navigation()->StackDepth(), 1u);
 }
 
 } // namespace
@@ -235,7 +228,7 @@ protected:
 };
 
 TEST_F(HomePageMarkupTest, MarkupAtRunTimeBuildsTheSameHubThatWorksTheSame) {
-    app_ = std::make_shared<App>();
+    app_ = std::make_shared<App>(&CreateRootPage);
     Hub()->SetSafeAreaInsets(Thickness(0, 47, 0, 34));
     driver_.Start(app_);
     const auto built = ScreenDump();
@@ -255,7 +248,7 @@ TEST_F(HomePageMarkupTest, MarkupAtRunTimeBuildsTheSameHubThatWorksTheSame) {
 TEST_F(HomePageMarkupTest, MarkupWithoutTheTopRowIsRefused) {
     SupplyHubMarkup(false);
     try {
-        App app;
+        App app(&CreateRootPage);
         ADD_FAILURE() << "no error";
     } catch (const std::logic_error& error) {
         EXPECT_NE(std::string(error.what()).find("names no element 'TopRow'"), std::string::npos) << error.what();

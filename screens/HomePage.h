@@ -2,13 +2,9 @@
 
 #include "platform/forms/ContentPage.h"
 #include "platform/forms/GridDefinitions.h"
+#include "platform/forms/markup/MarkupHandlers.h"
 
-#include <functional>
 #include <memory>
-
-namespace Platform::Forms {
-class MarkupHandlers;
-}
 
 // The app's start page and the root of its navigation page: a title and two image tiles, one per area. A tap on
 // a tile refuses with an alert while the app is signed in to the other area, opens the area's menu when a login
@@ -16,17 +12,6 @@ class MarkupHandlers;
 // with a token stored. The first tile opens the primary area, the second the secondary area.
 class HomePage : public Platform::Forms::ContentPage {
 public:
-    // The pages the hub opens. The menu and login screens belong to the screens library, which builds on this
-    // one; start-up installs their factories with SetRoutes before the hub's first tap.
-    using PageFactory = std::function<std::shared_ptr<Platform::Forms::Page>()>;
-    struct Routes {
-        PageFactory PrimaryMenu;
-        PageFactory PrimaryLogin;
-        PageFactory SecondaryMenu;
-        PageFactory SecondaryLogin;
-    };
-    static void SetRoutes(Routes routes);
-
     HomePage();
 
     // The tile handlers.
@@ -48,8 +33,8 @@ protected:
 private:
     enum class Area { Primary, Secondary };
 
-    void BuildElementTree();
     Platform::Forms::MarkupHandlers Handlers();
+    void BuildElementTree(const Platform::Forms::MarkupHandlers& handlers);
     void OpenArea(Area area);
     void ContinueToMenu(Area area);
 
