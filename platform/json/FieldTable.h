@@ -105,6 +105,8 @@ public:
         void* (*EmplaceRecord)(void* record) = nullptr;          // Record: now a fresh nested record
         void (*BeginList)(void* record) = nullptr;               // RecordList: now an empty list
         void* (*AppendElement)(void* record) = nullptr;          // RecordList: a new element at the end
+        // A plain member's own storage, of the C++ type its kind names; null for a property with behaviour.
+        void* (*Storage)(void* record) = nullptr;
     };
 
     Field(std::string_view name, FieldKind kind, Accessors accessors)
@@ -122,6 +124,11 @@ public:
     void* EmplaceRecord(void* record) const { return accessors_.EmplaceRecord(record); }
     void BeginList(void* record) const { accessors_.BeginList(record); }
     void* AppendElement(void* record) const { return accessors_.AppendElement(record); }
+
+    // The reader stores straight into a plain member (std::optional<std::string> for a text, std::int32_t, bool,
+    // Platform::Decimal or Platform::DateTime) instead of going through a FieldValue; nullptr for a property,
+    // whose setter must see the value.
+    void* Storage(void* record) const { return accessors_.Storage ? accessors_.Storage(record) : nullptr; }
 
 private:
     friend class FieldTable;
@@ -235,6 +242,8 @@ struct ValueTraits<std::optional<R>> {
     static void* Emplace(std::optional<R>& target) { return &target.emplace(); }
 };
 
+inline constexpr std::size_t FirstListCapacity = 4;
+
 template <HasFieldTable R>
 struct ValueTraits<std::optional<std::vector<R>>> {
     static constexpr FieldKind Kind = FieldKind::RecordList;
@@ -262,7 +271,13 @@ struct ValueTraits<std::optional<std::vector<R>>> {
         else
             target.emplace();
     }
-    static void* Append(std::optional<std::vector<R>>& target) { return &target->emplace_back(); }
+    static void* Append(std::optional<std::vector<R>>& target) {
+        // A record's lists are short as a rule: room for a few at once saves the reallocations (and the moves
+        // of whole records) of growing one at a time.
+        if (target->capacity() == 0)
+            target->reserve(FirstListCapacity);
+        return &target->emplace_back();
+    }
 };
 
 template <class M>
@@ -329,6 +344,7 @@ Field Member(std::string_view name) {
     a.Get = [](const void* r) { return Traits::Get(static_cast<const typename P::Class*>(r)->*MemberPtr); };
     a.Set = [](void* r, FieldValue&& v) { return Traits::Assign(detail::MemberOf<MemberPtr>(r), std::move(v)); };
     detail::AddNestedAccessors<Traits, detail::MemberOf<MemberPtr>>(a);
+    a.Storage = [](void* r) -> void* { return &detail::MemberOf<MemberPtr>(r); };
     return Field(name, Traits::Kind, a);
 }
 

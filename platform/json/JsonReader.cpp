@@ -4,7 +4,10 @@
 
 #include <simdjson.h>
 
+#include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,6 +96,39 @@ bool IsJsonNumber(std::string_view text) {
     return i == n;
 }
 
+// The common case of a decimal, read without the general parser: -?(0|[1-9][0-9]*)(.[0-9]+)? with at most 19
+// digits, which fit 64 bits and need no rounding. The general parser gives the same value and scale for
+// these; false sends everything else to it.
+bool TryReadShortDecimal(std::string_view token, Platform::Decimal& result) {
+    constexpr std::size_t MaxDigits = 19;
+    std::size_t i = 0;
+    const std::size_t n = token.size();
+    const bool negative = n > 0 && token[0] == '-';
+    if (negative)
+        ++i;
+    if (i >= n || !IsDigit(token[i]) || n - i > MaxDigits + 1)
+        return false;
+    if (token[i] == '0' && i + 1 < n && IsDigit(token[i + 1]))
+        return false;
+    std::uint64_t mantissa = 0;
+    std::size_t digits = 0;
+    for (; i < n && IsDigit(token[i]); ++i, ++digits)
+        mantissa = mantissa * 10 + static_cast<unsigned>(token[i] - '0');
+    int scale = 0;
+    if (i < n) {
+        if (token[i] != '.' || ++i >= n)
+            return false;
+        for (; i < n && IsDigit(token[i]); ++i, ++digits, ++scale)
+            mantissa = mantissa * 10 + static_cast<unsigned>(token[i] - '0');
+        if (i != n || scale == 0)
+            return false;
+    }
+    if (digits > MaxDigits)
+        return false;
+    result = Platform::Decimal::FromParts(mantissa, 0, negative, scale);
+    return true;
+}
+
 struct PathPart {
     std::string_view Name; // empty for an index
     std::size_t Index = 0;
@@ -134,12 +170,22 @@ public:
     }
 
     void ReadFields(od::object& object, void* record, const FieldTable& table) {
+        const std::span<const Field> fields = table.Fields();
         std::size_t hint = 0;
         for (auto entry : object) {
             od::field member = Check(std::move(entry), table, nullptr);
-            std::string_view key = Check(member.unescaped_key(), table, nullptr);
+            // Members usually arrive in declaration order under names that need no unescaping: the raw key is
+            // compared with the expected name first, and only another key is unescaped and looked up.
+            const Field* field = nullptr;
+            std::string_view key;
+            if (hint < fields.size() && member.key().unsafe_is_equal(fields[hint].Name())) {
+                field = &fields[hint++];
+                key = field->Name();
+            } else {
+                key = Check(member.unescaped_key(), table, nullptr);
+                field = table.Find(key, hint);
+            }
             od::value value = member.value();
-            const Field* field = table.Find(key, hint);
             if (!field || field->IsReadOnly()) {
                 path_.push_back({key.empty() ? std::string_view("\"\"") : key, 0});
                 Skip(value, table, nullptr, 0);
@@ -175,6 +221,37 @@ public:
         }
     }
 
+    // A plain member takes the value straight into its storage; a property gets it through its setter.
+    template <class T>
+    static void Store(const Field& field, void* record, const T& value) {
+        if (void* storage = field.Storage(record))
+            *static_cast<T*>(storage) = value;
+        else
+            field.Set(record, value);
+    }
+
+    static void StoreText(const Field& field, void* record, std::string_view text) {
+        if (void* storage = field.Storage(record)) {
+            auto& target = *static_cast<std::optional<std::string>*>(storage);
+            if (target)
+                target->assign(text); // keeps the buffer the text already has
+            else
+                target.emplace(text);
+        } else {
+            field.Set(record, std::string(text));
+        }
+    }
+
+    static void StoreAbsent(const Field& field, void* record) {
+        if (field.Kind() == FieldKind::Text) {
+            if (void* storage = field.Storage(record)) {
+                static_cast<std::optional<std::string>*>(storage)->reset();
+                return;
+            }
+        }
+        field.Set(record, std::monostate());
+    }
+
     void ReadField(od::value& value, void* record, const FieldTable& table, const Field& field) {
         od::json_type type = TypeOf(value, table, &field);
         auto wrongType = [&](std::string_view expected) {
@@ -184,9 +261,9 @@ public:
         case FieldKind::Text:
             if (type == od::json_type::null) {
                 ExpectNull(value, table, &field);
-                field.Set(record, std::monostate());
+                StoreAbsent(field, record);
             } else if (type == od::json_type::string) {
-                field.Set(record, std::string(Check(value.get_string(), table, &field)));
+                StoreText(field, record, Check(value.get_string(), table, &field));
             } else {
                 wrongType("a string or null");
             }
@@ -194,17 +271,17 @@ public:
         case FieldKind::Int32:
             if (type != od::json_type::number)
                 wrongType("a number");
-            field.Set(record, ReadInt32(value, table, field));
+            Store(field, record, ReadInt32(value, table, field));
             return;
         case FieldKind::Bool:
             if (type != od::json_type::boolean)
                 wrongType("true or false");
-            field.Set(record, Check(value.get_bool(), table, &field));
+            Store(field, record, Check(value.get_bool(), table, &field));
             return;
         case FieldKind::Decimal:
             if (type != od::json_type::number)
                 wrongType("a number");
-            field.Set(record, ReadDecimal(value, table, field));
+            Store(field, record, ReadDecimal(value, table, field));
             return;
         case FieldKind::DateTime: {
             if (type != od::json_type::string)
@@ -213,7 +290,7 @@ public:
             Platform::DateTime dateTime;
             if (!Platform::DateTime::TryParseIso8601(text, dateTime))
                 Fail(table, &field, "not an ISO 8601 date-time: " + Quote(text));
-            field.Set(record, dateTime);
+            Store(field, record, dateTime);
             return;
         }
         case FieldKind::Record:
@@ -268,6 +345,9 @@ public:
 
     Platform::Decimal ReadDecimal(od::value& value, const FieldTable& table, const Field& field) {
         std::string_view token = TrimToken(value.raw_json_token());
+        Platform::Decimal result;
+        if (TryReadShortDecimal(token, result))
+            return result;
         try {
             return Platform::Decimal::Parse(token);
         } catch (const Platform::OverflowException&) {
@@ -396,15 +476,28 @@ bool ReadOptionalRecord(std::string_view json, void* record, const FieldTable& t
     return true;
 }
 
-void ReadRecordList(std::string_view json, void* list, const FieldTable& table, void* (*append)(void* list)) {
-    Reader reader;
-    od::document document = Open(json, table, reader);
-    od::json_type type = RootType(document, table, reader);
-    if (type != od::json_type::array)
-        reader.Fail(table, nullptr, "expected an array, found " + std::string(TypeName(type)));
-    od::array array = reader.Check(document.get_array(), table, nullptr);
-    reader.ReadElements(array, list, table, nullptr, table, append);
-    ExpectEnd(document, table, reader);
+void ReadRecordList(std::string_view json, void* list, const FieldTable& table, void* (*append)(void* list),
+                    void (*reserve)(void* list, std::size_t count)) {
+    // A long list grows by moving every record it already holds; a first pass that only counts the elements
+    // lets it take its room once. Malformed text can fail that count: the text is then read again without
+    // it, so the error is reported where reading meets it, as always.
+    for (bool count : {true, false}) {
+        Reader reader;
+        od::document document = Open(json, table, reader);
+        od::json_type type = RootType(document, table, reader);
+        if (type != od::json_type::array)
+            reader.Fail(table, nullptr, "expected an array, found " + std::string(TypeName(type)));
+        od::array array = reader.Check(document.get_array(), table, nullptr);
+        if (count) {
+            std::size_t elements = 0;
+            if (array.count_elements().get(elements))
+                continue;
+            reserve(list, elements);
+        }
+        reader.ReadElements(array, list, table, nullptr, table, append);
+        ExpectEnd(document, table, reader);
+        return;
+    }
 }
 
 } // namespace detail

@@ -3,6 +3,7 @@
 #include "platform/json/FieldTable.h"
 #include "platform/json/JsonException.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -18,11 +19,17 @@ namespace detail {
 void ReadRecord(std::string_view json, void* record, const FieldTable& table);
 // False when the text is the JSON null.
 bool ReadOptionalRecord(std::string_view json, void* record, const FieldTable& table);
-void ReadRecordList(std::string_view json, void* list, const FieldTable& table, void* (*append)(void* list));
+void ReadRecordList(std::string_view json, void* list, const FieldTable& table, void* (*append)(void* list),
+                    void (*reserve)(void* list, std::size_t count));
 
 template <class R>
 void* AppendTo(void* list) {
     return &static_cast<std::vector<R>*>(list)->emplace_back();
+}
+
+template <class R>
+void ReserveIn(void* list, std::size_t count) {
+    static_cast<std::vector<R>*>(list)->reserve(count);
 }
 } // namespace detail
 
@@ -47,7 +54,7 @@ std::optional<R> ReadOptional(std::string_view json) {
 template <HasFieldTable R>
 std::vector<R> ReadList(std::string_view json) {
     std::vector<R> list;
-    detail::ReadRecordList(json, &list, TableOf<R>(), &detail::AppendTo<R>);
+    detail::ReadRecordList(json, &list, TableOf<R>(), &detail::AppendTo<R>, &detail::ReserveIn<R>);
     return list;
 }
 

@@ -170,6 +170,33 @@ TEST(JsonReaderTest, NumbersBeyondNineteenDigitsStayExact) {
     EXPECT_EQ(r.Amount.ToString(Platform::Culture::Invariant()), "0.0000000000000000000000000000");
 }
 
+TEST(JsonReaderTest, DecimalsKeepTheValueAndScaleOfTheGeneralParser) {
+    // Short numbers take a quicker path than long ones or exponents; both must give the same decimal.
+    for (const char* number : {"0", "-0", "0.00", "-0.0", "7", "-12.3400", "1.50", "0.05", "10", "100.000",
+                               "9999999999999999999", "-999999999.9999999999", "0.000000000000000001",
+                               "99999999999999999999", "0.0000000000000000001", "1234567890.12345678901", "1e2",
+                               "-1.5E-3", "79228162514264337593543950335"}) {
+        const Decimal expected = Decimal::Parse(number);
+        const Record r = Read<Record>(std::string(R"({"Amount":)") + number + "}");
+        EXPECT_EQ(r.Amount, expected) << number;
+        EXPECT_EQ(r.Amount.Scale(), expected.Scale()) << number;
+        EXPECT_EQ(r.Amount.ToString(Platform::Culture::Invariant()), expected.ToString(Platform::Culture::Invariant()))
+            << number;
+    }
+}
+
+TEST(JsonReaderTest, MembersMatchByTheirUnescapedNames) {
+    Record r = Read<Record>(R"({"N\u0061me":"escaped","Count":3,"\u0043ount":4,"Flag":true})");
+    EXPECT_EQ(r.Name, "escaped");
+    EXPECT_EQ(r.Count, 4);
+    EXPECT_TRUE(r.Flag);
+    // A repeated text member takes its last value, whether longer, shorter or null.
+    r = Read<Record>(R"({"Name":"a text longer than a short string","Name":"b"})");
+    EXPECT_EQ(r.Name, "b");
+    r = Read<Record>(R"({"Name":"a text longer than a short string","Name":null})");
+    EXPECT_FALSE(r.Name.has_value());
+}
+
 TEST(JsonReaderTest, WrongValuesNameTheRecordAndMember) {
     struct Case {
         const char* Json;
@@ -302,6 +329,14 @@ TEST(JsonReaderTest, ListsOptionalsAndBooleans) {
         ADD_FAILURE();
     } catch (const JsonException& e) {
         EXPECT_STREQ(e.what(), "Line: expected an object, found a number (at $[1])");
+    }
+    // Brackets that do not match are reported where reading meets them, with the element and member.
+    try {
+        (void)ReadList<Record>(R"([{"Count":1},{"Name":"n","Main":{"Value":1]}])");
+        ADD_FAILURE();
+    } catch (const JsonException& e) {
+        EXPECT_STREQ(e.what(), "Line: malformed or truncated JSON (The JSON document has an improper structure: missing "
+                               "or superfluous commas, braces, missing keys, etc.) (at $[1].Main)");
     }
     EXPECT_THROW((void)ReadList<Line>("{}"), JsonException);
     EXPECT_THROW((void)ReadList<Line>("null"), JsonException);
