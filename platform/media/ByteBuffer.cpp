@@ -10,7 +10,7 @@ namespace Platform::Media {
 
 namespace {
 
-constexpr std::size_t HugePage = std::size_t{2} << 20;
+constexpr std::size_t HugePage = ByteBuffer::HugePageSize;
 constexpr std::size_t MapFrom = HugePage; // smaller buffers come from the heap
 
 } // namespace
@@ -58,6 +58,15 @@ ByteBuffer& ByteBuffer::operator=(ByteBuffer other) noexcept
 ByteBuffer::~ByteBuffer()
 {
     Release();
+}
+
+ByteBuffer ByteBuffer::Reuse(ByteBuffer&& spare, std::size_t size)
+{
+    if (size == 0 || size > spare.Capacity())
+        return ByteBuffer(size);
+    ByteBuffer reused(std::move(spare));
+    reused.size_ = size;
+    return reused;
 }
 
 void ByteBuffer::Truncate(std::size_t newSize)

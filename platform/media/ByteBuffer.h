@@ -33,6 +33,16 @@ public:
     // Drops the bytes past newSize; the memory stays reserved until the buffer goes.
     void Truncate(std::size_t newSize);
 
+    // How many bytes the memory already held could take.
+    std::size_t Capacity() const { return mapping_ ? mappingSize_ - HugePageSize : size_; }
+
+    // This buffer's memory holding size bytes, when it can take them (size <= Capacity()): the pages are
+    // touched already, so a pass that writes every byte saves their faults. The bytes are those left there,
+    // not zero. Otherwise a new zeroed buffer.
+    static ByteBuffer Reuse(ByteBuffer&& spare, std::size_t size);
+
+    static constexpr std::size_t HugePageSize = std::size_t{2} << 20;
+
     friend void swap(ByteBuffer& a, ByteBuffer& b) noexcept;
 
 private:

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Platform::Media {
@@ -75,10 +76,10 @@ Contributions ComputeContributions(int inSize, int outSize)
     return result;
 }
 
-Bitmap ResampleColumns(const Bitmap& source, int height)
+Bitmap ResampleColumns(const Bitmap& source, int height, Bitmap&& spare)
 {
     const Contributions c = ComputeContributions(source.Height, height);
-    Bitmap result(source.Width, height);
+    Bitmap result = Bitmap::Reuse(std::move(spare), source.Width, height);
     const std::size_t rowBytes = static_cast<std::size_t>(source.Width) * Bitmap::Channels;
     std::vector<std::int32_t> sums(rowBytes);
     for (int y = 0; y < height; ++y) {
@@ -113,16 +114,17 @@ ImageOrientation AfterTranspose(ImageOrientation orientation)
     }
 }
 
-} // namespace
-
-Bitmap DrawUpright(const Bitmap& stored, ImageOrientation orientation)
+Bitmap DrawUpright(const Bitmap& stored, ImageOrientation orientation, Bitmap&& spare)
 {
     const bool swap = SwapsSides(orientation);
-    Bitmap upright(swap ? stored.Height : stored.Width, swap ? stored.Width : stored.Height);
     if (orientation == ImageOrientation::Up) {
+        Bitmap upright(stored.Width, stored.Height);
         upright.Pixels = stored.Pixels;
         return upright;
     }
+    // Every pixel is written below, so the spare's old bytes never show.
+    Bitmap upright = Bitmap::Reuse(std::move(spare), swap ? stored.Height : stored.Width,
+                                   swap ? stored.Width : stored.Height);
 
     // The move is affine in (x, y), so the destination index of every stored pixel is a base plus one step
     // per column and one per row; tiles keep the turned orientations from striding through memory.
@@ -148,6 +150,13 @@ Bitmap DrawUpright(const Bitmap& stored, ImageOrientation orientation)
     return upright;
 }
 
+} // namespace
+
+Bitmap DrawUpright(const Bitmap& stored, ImageOrientation orientation)
+{
+    return DrawUpright(stored, orientation, Bitmap());
+}
+
 Bitmap Resample(Bitmap source, int width, int height)
 {
     return ScaleUpright(std::move(source), width, height, ImageOrientation::Up);
@@ -159,25 +168,34 @@ Bitmap ScaleUpright(Bitmap stored, int width, int height, ImageOrientation orien
         throw ImageError("cannot resample " + std::to_string(stored.Width) + "x" + std::to_string(stored.Height)
                          + " to " + std::to_string(width) + "x" + std::to_string(height));
 
+    // A 12-megapixel picture is thousands of pages, and the first touch of each costs a fault that, where
+    // huge pages are scarce, costs more than the pass itself. Each pass therefore writes into the memory of
+    // the picture two passes back (spare), which it no longer needs: the whole scale touches the fresh
+    // pages of two pictures, however many passes it takes.
+    Bitmap spare;
+    auto next = [&](Bitmap&& result) {
+        spare = std::exchange(stored, std::move(result));
+    };
+
     // Pass 1: the stored height.
     if (height != stored.Height)
-        stored = ResampleColumns(stored, height);
+        next(ResampleColumns(stored, height, std::move(spare)));
     if (width == stored.Width)
-        return orientation == ImageOrientation::Up ? std::move(stored) : DrawUpright(stored, orientation);
+        return orientation == ImageOrientation::Up ? std::move(stored)
+                                                   : DrawUpright(stored, orientation, std::move(spare));
 
     // Pass 2: turn the stored rows into columns. A turned orientation does that on its way upright; the
     // others are transposed here and turned back in pass 4.
     const bool turned = SwapsSides(orientation);
-    Bitmap transposed = DrawUpright(stored, turned ? orientation : ImageOrientation::LeftMirrored);
-    stored = Bitmap();
+    next(DrawUpright(stored, turned ? orientation : ImageOrientation::LeftMirrored, std::move(spare)));
 
     // Pass 3: the stored width, now running down the columns.
-    transposed = ResampleColumns(transposed, width);
+    next(ResampleColumns(stored, width, std::move(spare)));
     if (turned)
-        return transposed;
+        return stored;
 
     // Pass 4: from the transposed picture to upright, which is the orientation applied after a transpose.
-    return DrawUpright(transposed, AfterTranspose(orientation));
+    return DrawUpright(stored, AfterTranspose(orientation), std::move(spare));
 }
 
 } // namespace Platform::Media

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 using namespace Fixtures;
 using namespace Platform::Media;
@@ -88,6 +91,40 @@ TEST(ImageDrawingTest, ScalingUprightLandsEveryOrientationUpright)
         EXPECT_EQ(upright.Width, 144) << exifValue;
         EXPECT_EQ(upright.Height, 96) << exifValue;
         EXPECT_EQ(UprightMismatch(upright), "") << "EXIF orientation " << exifValue;
+    }
+}
+
+// The passes write into the memory of pictures they are done with; none of what that memory held may show.
+// Pictures this size live in mapped memory, as a photo's do. The reference takes the same passes one at a
+// time through the public calls, each into new memory: stored height, a turn that brings the rows into the
+// columns (the orientation itself when it swaps the sides, else a transpose), stored width, then upright.
+TEST(ImageDrawingTest, ScalingUprightInReusedMemoryEqualsThePassesOneByOne)
+{
+    Bitmap stored(1200, 900);
+    std::uint32_t state = 12345;
+    for (auto& byte : stored.Pixels) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    for (int exifValue = 1; exifValue <= 8; ++exifValue) {
+        const ImageOrientation orientation = OrientationFromExif(exifValue);
+        const bool turned = SwapsSides(orientation);
+        for (const auto& [width, height] : {std::pair{1000, 700}, std::pair{1200, 800}, std::pair{900, 900}}) {
+            const Bitmap columns = Resample(stored, stored.Width, height);
+            Bitmap expected;
+            if (width == stored.Width) {
+                expected = DrawUpright(columns, orientation);
+            } else {
+                const Bitmap turn = DrawUpright(columns, turned ? orientation : ImageOrientation::LeftMirrored);
+                const Bitmap rows = Resample(turn, turn.Width, width);
+                expected = turned ? rows : DrawUpright(DrawUpright(rows, ImageOrientation::LeftMirrored), orientation);
+            }
+            const Bitmap upright = ScaleUpright(stored, width, height, orientation);
+            ASSERT_EQ(upright.Width, expected.Width) << exifValue;
+            ASSERT_EQ(upright.Height, expected.Height) << exifValue;
+            EXPECT_TRUE(std::equal(upright.Pixels.begin(), upright.Pixels.end(), expected.Pixels.begin()))
+                << "EXIF orientation " << exifValue << ", " << width << "x" << height;
+        }
     }
 }
 
