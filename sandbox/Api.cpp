@@ -27,7 +27,7 @@ Api::Api(Context context) : context_(std::move(context)), uploads_(context_.Uplo
 
 Api::~Api() = default;
 
-SandboxResponse Api::Handle(const SandboxRequest& request) {
+SandboxReply Api::Handle(const SandboxRequest& request) {
     const auto path = SegmentsUnder(request.Path(), {"api"});
     if (!path)
         return SandboxResponse::Error(404, "no such route");
@@ -57,14 +57,34 @@ bool Api::IsAuthorized(const SandboxRequest& request) const {
     return context_.Tokens->IsValid(std::string_view(*header).substr(AuthorizationScheme.size() + 1));
 }
 
-std::optional<Api::Session> Api::SignIn(const std::optional<std::string>& userName,
-                                        const std::optional<std::string>& password) {
+SandboxReply Api::SignIn(std::optional<std::string> userName, std::optional<std::string> password,
+                         std::function<SandboxResponse(const Session&)> answer) {
     if (!userName || !password)
+        return LoginRefused();
+    if (auto locked = LockedOut(*userName))
+        return std::move(*locked);
+    return DeferredResponse([this, userName = std::move(*userName), password = std::move(*password),
+                             answer = std::move(answer)]() -> SandboxResponse {
+        // Requests queued before the lock took hold are held to it too.
+        if (auto locked = LockedOut(userName))
+            return std::move(*locked);
+        auto displayText = Users().Verify(userName, password);
+        if (!displayText) {
+            throttle_.Failed(userName);
+            return LoginRefused();
+        }
+        throttle_.Succeeded(userName);
+        return answer(Session{context_.Tokens->Issue(), std::move(*displayText)});
+    });
+}
+
+std::optional<SandboxResponse> Api::LockedOut(std::string_view userName) {
+    const auto wait = throttle_.Locked(userName);
+    if (!wait)
         return std::nullopt;
-    auto displayText = Users().Verify(*userName, *password);
-    if (!displayText)
-        return std::nullopt;
-    return Session{context_.Tokens->Issue(), std::move(*displayText)};
+    auto response = SandboxResponse::Error(429, "too many failed logins for this user name; try again later");
+    response.Headers.emplace_back("Retry-After", std::to_string(wait->count()));
+    return response;
 }
 
 SandboxResponse Api::LoginRefused() {
@@ -91,6 +111,10 @@ std::variant<std::vector<MultipartPart>, SandboxResponse> Api::ReadPhotoForm(con
 
 SandboxResponse Api::StoreUpload(const SandboxRequest& request, const Segments& urlTexts,
                                  const std::vector<MultipartPart>& parts) {
+    for (const auto& text : urlTexts) {
+        if (!IsValidUtf8(text))
+            return SandboxResponse::Error(400, "a URL text is not valid UTF-8 once decoded");
+    }
     uploads_.Store(request.Method, request.Target, urlTexts, parts);
     return JsonValue(true);
 }

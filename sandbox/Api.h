@@ -7,6 +7,7 @@
 #include "sandbox/UploadStore.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,14 +18,14 @@
 namespace Sandbox {
 
 // What both server APIs share: every route lives under /api/; the reachability check and the logins are
-// open, every other route needs a token issued by a login ("Authorization: Bearer <token>");
+// open, every other route needs a token issued by this API's login ("Authorization: Bearer <token>");
 // POST uploads/<file name>/<first part>/<second part> takes one JPEG part and stores it.
 class Api {
 public:
     struct Context {
         std::shared_ptr<const Credentials> Users;
         std::shared_ptr<SampleData> Data;
-        std::shared_ptr<TokenStore> Tokens; // the app keeps one token for both servers, so they share the store
+        std::shared_ptr<TokenStore> Tokens; // this API's own: a token of the other server is no login here
         std::filesystem::path UploadFolder; // this server's own folder
     };
 
@@ -33,13 +34,13 @@ public:
     Api(const Api&) = delete;
     Api& operator=(const Api&) = delete;
 
-    [[nodiscard]] SandboxResponse Handle(const SandboxRequest& request);
+    [[nodiscard]] SandboxReply Handle(const SandboxRequest& request);
 
 protected:
     using Segments = std::vector<std::string>;
 
     // Routes that need no token; nothing when the request is not one of them.
-    virtual std::optional<SandboxResponse> RouteOpen(const SandboxRequest& request, const Segments& path) = 0;
+    virtual std::optional<SandboxReply> RouteOpen(const SandboxRequest& request, const Segments& path) = 0;
     // Routes behind the token check; nothing for an unknown route.
     virtual std::optional<SandboxResponse> RouteAuthorized(const SandboxRequest& request, const Segments& path) = 0;
 
@@ -47,9 +48,10 @@ protected:
         std::string Token;
         std::string DisplayText;
     };
-    // A new token for the user when the password matches.
-    [[nodiscard]] std::optional<Session> SignIn(const std::optional<std::string>& userName,
-                                                const std::optional<std::string>& password);
+    // Checks the password on a worker thread (the hashing is slow by design) and answers with `answer` of a
+    // new token when it matches. A user name with too many recent failures is refused with 429 unheard.
+    [[nodiscard]] SandboxReply SignIn(std::optional<std::string> userName, std::optional<std::string> password,
+                                      std::function<SandboxResponse(const Session&)> answer);
 
     // Reads a multipart photo form: exactly `partCount` parts, the first a JPEG with the photo media type.
     // Gives the parts, or the error response to send.
@@ -67,9 +69,11 @@ protected:
 
 private:
     [[nodiscard]] bool IsAuthorized(const SandboxRequest& request) const;
+    [[nodiscard]] std::optional<SandboxResponse> LockedOut(std::string_view userName);
 
     Context context_;
     UploadStore uploads_;
+    LoginThrottle throttle_;
 };
 
 } // namespace Sandbox

@@ -8,7 +8,7 @@
 
 namespace Sandbox {
 
-std::optional<SandboxResponse> CargomindApi::RouteOpen(const SandboxRequest& request, const Segments& path) {
+std::optional<SandboxReply> CargomindApi::RouteOpen(const SandboxRequest& request, const Segments& path) {
     if (request.Method == "GET" && path == Segments{"status"})
         return JsonValue(true);
     if (request.Method == "POST" && path == Segments{"auth", "login"}) {
@@ -18,13 +18,12 @@ std::optional<SandboxResponse> CargomindApi::RouteOpen(const SandboxRequest& req
         } catch (const Platform::Json::JsonException&) {
             return SandboxResponse::Error(400, "the request is not a login record");
         }
-        const auto session = SignIn(login.FirstText, login.SecondText);
-        if (!session)
-            return LoginRefused();
-        Cargomind::ApiModels::CargomindRecord16 response;
-        response.FirstText = session->Token;
-        response.SecondText = session->DisplayText;
-        return SandboxResponse::Json(Platform::Json::Write(response));
+        return SignIn(login.FirstText, login.SecondText, [](const Session& session) {
+            Cargomind::ApiModels::CargomindRecord16 response;
+            response.FirstText = session.Token;
+            response.SecondText = session.DisplayText;
+            return SandboxResponse::Json(Platform::Json::Write(response));
+        });
     }
     return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -78,16 +79,19 @@ Credentials Credentials::Load(const std::filesystem::path& usersFile) {
     } catch (const std::exception& error) {
         throw std::runtime_error("bad users file " + usersFile.string() + ": " + error.what());
     }
+    credentials.stranger_.Salt = RandomBytes(16);
+    credentials.stranger_.Hash = RandomBytes(HashBytes);
+    credentials.stranger_.Iterations = 1;
+    for (const auto& [name, user] : credentials.users_)
+        credentials.stranger_.Iterations = std::max(credentials.stranger_.Iterations, user.Iterations);
     return credentials;
 }
 
 std::optional<std::string> Credentials::Verify(std::string_view userName, std::string_view password) const {
     const auto found = users_.find(userName);
-    if (found == users_.end())
-        return std::nullopt;
-    const User& user = found->second;
+    const User& user = found == users_.end() ? stranger_ : found->second;
     const std::string hash = Derive(password, user.Salt, user.Iterations);
-    if (CRYPTO_memcmp(hash.data(), user.Hash.data(), HashBytes) != 0)
+    if (CRYPTO_memcmp(hash.data(), user.Hash.data(), HashBytes) != 0 || found == users_.end())
         return std::nullopt;
     return user.DisplayName;
 }
@@ -107,16 +111,78 @@ std::string Credentials::MakeEntry(std::string_view userName, std::string_view d
         .dump();
 }
 
+namespace {
+
+SteadyNow OrSteadyClock(SteadyNow now) {
+    if (now)
+        return now;
+    return [] { return std::chrono::steady_clock::now(); };
+}
+
+} // namespace
+
+TokenStore::TokenStore(std::chrono::steady_clock::duration lifetime, SteadyNow now)
+    : lifetime_(lifetime), now_(OrSteadyClock(std::move(now))) {}
+
 std::string TokenStore::Issue() {
     std::string token = ToHex(RandomBytes(32));
+    const auto now = now_();
     std::lock_guard lock(mutex_);
-    tokens_.insert(token);
+    std::erase_if(expiries_, [&](const auto& entry) { return entry.second <= now; });
+    expiries_.insert_or_assign(token, now + lifetime_);
     return token;
 }
 
 bool TokenStore::IsValid(std::string_view token) const {
+    const auto now = now_();
     std::lock_guard lock(mutex_);
-    return tokens_.find(token) != tokens_.end();
+    const auto found = expiries_.find(token);
+    return found != expiries_.end() && now < found->second;
+}
+
+LoginThrottle::LoginThrottle(SteadyNow now) : now_(OrSteadyClock(std::move(now))) {}
+
+void LoginThrottle::ForgetOld(std::chrono::steady_clock::time_point now) {
+    std::erase_if(records_, [&](const auto& entry) { return now - entry.second.WindowStart >= Window; });
+}
+
+std::optional<std::chrono::seconds> LoginThrottle::Locked(std::string_view userName) {
+    const auto now = now_();
+    std::lock_guard lock(mutex_);
+    const auto found = records_.find(userName);
+    if (found == records_.end() || found->second.Failures < MaxFailures)
+        return std::nullopt;
+    const auto left = found->second.WindowStart + Window - now;
+    if (left <= std::chrono::steady_clock::duration::zero()) {
+        records_.erase(found);
+        return std::nullopt;
+    }
+    return std::chrono::ceil<std::chrono::seconds>(left);
+}
+
+void LoginThrottle::Failed(std::string_view userName) {
+    const auto now = now_();
+    std::lock_guard lock(mutex_);
+    auto found = records_.find(userName);
+    if (found != records_.end() && now - found->second.WindowStart >= Window) {
+        records_.erase(found);
+        found = records_.end();
+    }
+    if (found == records_.end()) {
+        // A flood of invented names must not grow the table without end.
+        if (records_.size() >= MaxTrackedNames)
+            ForgetOld(now);
+        if (records_.size() >= MaxTrackedNames)
+            records_.erase(records_.begin());
+        found = records_.emplace(std::string(userName), Record{0, now}).first;
+    }
+    ++found->second.Failures;
+}
+
+void LoginThrottle::Succeeded(std::string_view userName) {
+    std::lock_guard lock(mutex_);
+    if (const auto found = records_.find(userName); found != records_.end())
+        records_.erase(found);
 }
 
 } // namespace Sandbox

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -17,7 +19,8 @@ public:
     // Throws std::runtime_error naming the file and the cause when it cannot be read.
     [[nodiscard]] static Credentials Load(const std::filesystem::path& usersFile);
 
-    // The user's display text when the password matches.
+    // The user's display text when the password matches. An unknown user name costs the same hashing work as a
+    // known one, so that the time taken does not tell which names exist.
     [[nodiscard]] std::optional<std::string> Verify(std::string_view userName, std::string_view password) const;
     [[nodiscard]] bool Knows(std::string_view userName) const;
 
@@ -33,17 +36,55 @@ private:
         int Iterations = 0;
     };
     std::map<std::string, User, std::less<>> users_;
+    User stranger_; // hashed against for unknown names: a random salt and the users' highest iteration count
 };
 
-// Login tokens issued by one server: random, 256 bits, valid until the server stops.
+using SteadyNow = std::function<std::chrono::steady_clock::time_point()>;
+
+// Login tokens issued by one server: random, 256 bits, valid for a lifetime from their issue. Expired tokens
+// are forgotten as new ones are issued, so the store stays as small as the set of live tokens.
 class TokenStore {
 public:
+    static constexpr std::chrono::seconds DefaultLifetime = std::chrono::hours(12);
+
+    explicit TokenStore(std::chrono::steady_clock::duration lifetime = DefaultLifetime, SteadyNow now = {});
+
     [[nodiscard]] std::string Issue();
     [[nodiscard]] bool IsValid(std::string_view token) const;
 
 private:
+    std::chrono::steady_clock::duration lifetime_;
+    SteadyNow now_;
     mutable std::mutex mutex_;
-    std::set<std::string, std::less<>> tokens_;
+    std::map<std::string, std::chrono::steady_clock::time_point, std::less<>> expiries_;
+};
+
+// Failed logins per user name: after MaxFailures failures within the window the name is locked until the
+// window that began with its first counted failure has passed. A success clears the name's count. Names are
+// counted whether the server knows them or not, so a lock tells nothing about which names exist.
+class LoginThrottle {
+public:
+    static constexpr int MaxFailures = 5;
+    static constexpr std::chrono::seconds Window = std::chrono::minutes(5);
+    static constexpr std::size_t MaxTrackedNames = 10000;
+
+    explicit LoginThrottle(SteadyNow now = {});
+
+    // The time left until the name may try again, or nothing when it may try now.
+    [[nodiscard]] std::optional<std::chrono::seconds> Locked(std::string_view userName);
+    void Failed(std::string_view userName);
+    void Succeeded(std::string_view userName);
+
+private:
+    struct Record {
+        int Failures = 0;
+        std::chrono::steady_clock::time_point WindowStart;
+    };
+    void ForgetOld(std::chrono::steady_clock::time_point now);
+
+    SteadyNow now_;
+    std::mutex mutex_;
+    std::map<std::string, Record, std::less<>> records_;
 };
 
 } // namespace Sandbox

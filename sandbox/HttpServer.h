@@ -22,10 +22,23 @@ struct ServerOptions {
     std::optional<std::filesystem::path> PrivateKeyFile;
 };
 
-using RequestHandler = std::function<SandboxResponse(const SandboxRequest&)>;
+using RequestHandler = std::function<SandboxReply(const SandboxRequest&)>;
 
-// One listening socket served by one I/O thread. Records every request it reads and applies the fault
-// switches before the handler sees a request. Responses are gzip- or deflate-coded when the client accepts it.
+// Limits on what a peer may send; requests beyond them are answered with 431, 413, 505 or 400 and the
+// connection is closed.
+inline constexpr std::size_t MaxHeaderBytes = 16 * 1024;
+inline constexpr std::size_t MaxHeaderCount = 100;
+inline constexpr std::uint64_t MaxBodyBytes = 64ull * 1024 * 1024;
+
+// The request log keeps the most recent requests only; bodies above MaxLoggedBodyBytes, and older bodies once
+// the kept bodies pass MaxLoggedBytes together, are kept as size and digest.
+inline constexpr std::size_t MaxLoggedRequests = 1000;
+inline constexpr std::size_t MaxLoggedBodyBytes = 8 * 1024 * 1024;
+inline constexpr std::size_t MaxLoggedBytes = 64 * 1024 * 1024;
+
+// One listening socket served by one I/O thread; deferred work of the handler runs on worker threads. Records
+// the requests it reads and applies the fault switches before the handler sees a request. Responses are gzip-
+// or deflate-coded when the client accepts it.
 class HttpServer {
 public:
     // Binds, listens and starts serving; throws std::runtime_error when the address or the TLS files fail.
@@ -51,6 +64,9 @@ public:
 
     // TCP connections accepted since start.
     [[nodiscard]] std::size_t ConnectionCount() const;
+    // Waits until at least `count` accepts have failed (out of file descriptors, say); the server keeps
+    // accepting after each. False when the time ran out first.
+    bool WaitForAcceptFailures(std::size_t count, std::chrono::milliseconds timeout) const;
 
 private:
     struct Impl;

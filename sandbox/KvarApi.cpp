@@ -23,7 +23,7 @@ std::optional<KvarRecord01> ReadLogin(const std::string& body) {
 
 } // namespace
 
-std::optional<SandboxResponse> KvarApi::RouteOpen(const SandboxRequest& request, const Segments& path) {
+std::optional<SandboxReply> KvarApi::RouteOpen(const SandboxRequest& request, const Segments& path) {
     if (request.Method != "POST" || path.size() != 2 || path[0] != "account")
         return std::nullopt;
     if (path[1] != "login" && path[1] != "username")
@@ -33,13 +33,12 @@ std::optional<SandboxResponse> KvarApi::RouteOpen(const SandboxRequest& request,
         return SandboxResponse::Error(400, "the request is not a login record");
     if (path[1] == "username")
         return JsonValue(login->FirstText && Users().Knows(*login->FirstText));
-    const auto session = SignIn(login->FirstText, login->SecondText);
-    if (!session)
-        return LoginRefused();
-    KvarRecord02 response;
-    response.FirstText = session->Token;
-    response.SecondText = session->DisplayText;
-    return SandboxResponse::Json(Platform::Json::Write(response));
+    return SignIn(login->FirstText, login->SecondText, [](const Session& session) {
+        KvarRecord02 response;
+        response.FirstText = session.Token;
+        response.SecondText = session.DisplayText;
+        return SandboxResponse::Json(Platform::Json::Write(response));
+    });
 }
 
 std::optional<SandboxResponse> KvarApi::RouteAuthorized(const SandboxRequest& request, const Segments& path) {

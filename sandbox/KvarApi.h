@@ -18,7 +18,7 @@ public:
     using Api::Api;
 
 protected:
-    std::optional<SandboxResponse> RouteOpen(const SandboxRequest& request, const Segments& path) override;
+    std::optional<SandboxReply> RouteOpen(const SandboxRequest& request, const Segments& path) override;
     std::optional<SandboxResponse> RouteAuthorized(const SandboxRequest& request, const Segments& path) override;
 };
 

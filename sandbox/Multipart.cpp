@@ -63,7 +63,7 @@ std::vector<MultipartPart> ParseMultipart(std::string_view contentType, std::str
     const std::string delimiter = "--" + Boundary(contentType);
     // The first delimiter may follow a preamble; every later one starts on its own line.
     std::size_t at = body.find(delimiter);
-    if (at == std::string_view::npos || (at != 0 && body.substr(at - 2, 2) != "\r\n"))
+    if (at == std::string_view::npos || (at != 0 && (at < 2 || body.substr(at - 2, 2) != "\r\n")))
         throw std::invalid_argument("multipart body has no opening boundary");
     at += delimiter.size();
 

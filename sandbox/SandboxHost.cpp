@@ -20,10 +20,10 @@ SandboxHost::SandboxHost(const SandboxOptions& options) : apis_(std::make_unique
     auto data = std::make_shared<SampleData>(options.DataFolder);
     if (options.GeneratedItems)
         data->GenerateItems(*options.GeneratedItems);
-    auto tokens = std::make_shared<TokenStore>();
-    apis_->kvar = std::make_unique<KvarApi>(Api::Context{users, data, tokens, options.UploadFolder / "kvar"});
-    apis_->cargomind =
-        std::make_unique<CargomindApi>(Api::Context{users, data, tokens, options.UploadFolder / "cargomind"});
+    apis_->kvar = std::make_unique<KvarApi>(Api::Context{
+        users, data, std::make_shared<TokenStore>(options.TokenLifetime), options.UploadFolder / "kvar"});
+    apis_->cargomind = std::make_unique<CargomindApi>(Api::Context{
+        users, data, std::make_shared<TokenStore>(options.TokenLifetime), options.UploadFolder / "cargomind"});
 
     auto serverOptions = [&](std::uint16_t port) {
         ServerOptions result;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sandbox/Credentials.h"
 #include "sandbox/HttpServer.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct SandboxOptions {
     std::optional<std::filesystem::path> UsersFile; // default: users.json in the data folder
     std::filesystem::path UploadFolder = std::filesystem::temp_directory_path() / "fieldapp-sandbox-uploads";
     std::optional<int> GeneratedItems; // set: this many generated items instead of the sample items
+    std::chrono::seconds TokenLifetime = TokenStore::DefaultLifetime;
     std::optional<std::filesystem::path> CertificateFile; // both set: HTTPS on both ports
     std::optional<std::filesystem::path> PrivateKeyFile;
 
@@ -29,8 +31,8 @@ struct SandboxOptions {
     [[nodiscard]] static std::filesystem::path DefaultDataFolder();
 };
 
-// The two sandbox servers: the KVAR API and the Cargomind API, each on its own port, sharing the users file
-// and the issued tokens.
+// The two sandbox servers: the KVAR API and the Cargomind API, each on its own port, sharing the users file;
+// each issues and accepts its own tokens.
 // Uploads go to <upload folder>/kvar and <upload folder>/cargomind.
 class SandboxHost {
 public:

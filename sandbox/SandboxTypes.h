@@ -1,10 +1,13 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace Sandbox {
@@ -14,13 +17,17 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 // Case-insensitive look-up of the first header with this name.
 [[nodiscard]] std::optional<std::string> FindHeader(const HeaderList& headers, std::string_view name);
 
-// A request as it arrived: headers in their received order, the body byte for byte.
+// A request as it arrived: headers in their received order, the body byte for byte. In the server's request
+// log a large body is kept only as its size and digest (Body empty, BodyDropped set).
 struct SandboxRequest {
     std::string Method;
     std::string Target; // as sent, percent-encoding kept
     HeaderList Headers;
     std::string Body;
     std::chrono::steady_clock::time_point ReceivedAt; // when the whole request had been read
+    std::size_t BodySize = 0;
+    std::string BodySha256; // lower-case hex; set when the body was dropped from the log
+    bool BodyDropped = false;
 
     // The target without its query.
     [[nodiscard]] std::string_view Path() const;
@@ -39,6 +46,15 @@ struct SandboxResponse {
     [[nodiscard]] static SandboxResponse Json(std::string body, int status = 200);
     [[nodiscard]] static SandboxResponse Error(int status, std::string_view message);
 };
+
+// Work a handler hands to the server's worker threads (password hashing) instead of doing it on the one
+// thread that serves every connection.
+using DeferredResponse = std::function<SandboxResponse()>;
+using SandboxReply = std::variant<SandboxResponse, DeferredResponse>;
+
+// The text as valid UTF-8: every byte that is not part of a well-formed sequence becomes U+FFFD.
+[[nodiscard]] std::string ValidUtf8(std::string_view text);
+[[nodiscard]] bool IsValidUtf8(std::string_view text);
 
 // A fault switch for one route. Every set field applies; the defaults change nothing.
 struct Fault {

@@ -1,5 +1,12 @@
 #include "tests/sandbox/Fetch.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include <curl/curl.h>
 #include <turbojpeg.h>
 #include <zlib.h>
@@ -9,6 +16,43 @@
 #include <strings.h>
 
 namespace SandboxTest {
+
+std::string RawExchange(unsigned short port, const std::string& bytes) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return {};
+    timeval timeout{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string received;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        std::size_t sent = 0;
+        while (sent < bytes.size()) {
+            const ssize_t count = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (count <= 0)
+                break;
+            sent += static_cast<std::size_t>(count);
+        }
+        char buffer[4096];
+        ssize_t count = 0;
+        while ((count = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+            received.append(buffer, static_cast<std::size_t>(count));
+    }
+    ::close(fd);
+    return received;
+}
+
+int RawStatus(const std::string& response) {
+    int status = 0;
+    if (std::sscanf(response.c_str(), "HTTP/%*d.%*d %d", &status) != 1)
+        return 0;
+    return status;
+}
+
 namespace {
 
 size_t AppendBody(char* data, size_t size, size_t count, void* user) {

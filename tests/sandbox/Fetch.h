@@ -28,6 +28,13 @@ struct FetchResponse {
 // One blocking request over a fresh connection, independent of the client library under test.
 FetchResponse Fetch(const FetchRequest& request);
 
+// Sends these bytes as they are over a fresh loopback connection to the port and gives back everything the
+// server sends until it closes the connection (or 10 seconds pass).
+std::string RawExchange(unsigned short port, const std::string& bytes);
+
+// The status code of a raw HTTP response text, or 0.
+int RawStatus(const std::string& response);
+
 // Inflates a gzip body.
 std::string Gunzip(const std::string& data);
 

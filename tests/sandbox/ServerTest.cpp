@@ -76,8 +76,8 @@ TEST_F(SandboxServerTest, ReachabilityAndLoginsAreOpenEverythingElseNeedsAToken)
     EXPECT_EQ(items.Status, 200);
     EXPECT_TRUE(json::parse(items.Body).is_array());
     EXPECT_EQ(Fetch({.Url = Kvar("items"), .Headers = {"Authorization: bearer " + token}}).Status, 200);
-    // The app keeps one token for both servers.
-    EXPECT_EQ(Authorized("GET", Cargomind("records/1"), token).Status, 200);
+    // Each server knows only the tokens it issued.
+    EXPECT_EQ(Authorized("GET", Cargomind("records/1"), token).Status, 401);
 }
 
 TEST_F(SandboxServerTest, LoginAnswersTokenAndDisplayTextOrRefuses) {

@@ -116,6 +116,7 @@ TEST_F(UploadFileTest, SendsOneUnnamedPartWithItsHeaderToTheBuiltUrl) {
 }
 
 TEST_F(UploadFileTest, AnEmptyPartHeaderValueIsSentEmpty) {
+    StoreLoginToken(CargomindToken()); // each server takes only its own tokens
     ASSERT_TRUE(SecondaryApiClient::UploadFileAsync(WritePhoto("x.jpg", JpegBytes()), "a", "b", "").Result());
     const auto parts = PartsOf(OnlyRequest(Cargomind()));
     ASSERT_EQ(parts.size(), 1u);
