@@ -2,6 +2,8 @@
 
 #include "app/ImageScaleResult.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 // The photo scaler's service interface: the screens look the scaler up by it in the dependency service.
@@ -19,6 +21,17 @@ class ImageScaler final : public IImageScaler {
 public:
     static constexpr int MaxSide = 2500;
     static constexpr int Quality = 85;
+    // Well above any phone camera's picture; larger ones are refused before decoding, which keeps the
+    // scaler's memory bounded whatever a file claims.
+    static constexpr std::int64_t MaxPixels = 100'000'000;
+    // A JPEG in several scans (progressive) is decoded through a buffer of all its coefficients, two bytes
+    // each; such pictures are refused when that buffer would pass this.
+    static constexpr std::int64_t MaxCoefficientBytes = 32ll * 1024 * 1024;
 
     ImageScaleResult ScaleAndRotate(const std::string& path) override;
+
+    // Throws ImageError unless the bytes are a whole JPEG picture within the limits above: every marker
+    // segment complete, picture data up to the end-of-image marker (a file still being written, or cut
+    // short, has none). Only the structure is read, nothing is decoded.
+    static void CheckPhoto(std::span<const std::uint8_t> jpeg);
 };
