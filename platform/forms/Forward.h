@@ -7,7 +7,7 @@ class AbsoluteLayout;
 class Application;
 class BindableObject;
 class BindableProperty;
-class Binding;
+struct Binding;
 class BindingExpression;
 class BoxView;
 class Button;

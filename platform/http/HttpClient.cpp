@@ -98,13 +98,13 @@ Task<HttpResponsePtr> HttpClient::SendAsync(const HttpRequestMessage& request) {
         }
         // Several values of one name travel as one line.
         std::vector<std::pair<std::string, std::string>> merged;
-        for (auto& [name, value] : transfer.Headers) {
+        for (auto& header : transfer.Headers) {
             auto same = std::find_if(merged.begin(), merged.end(),
-                                     [&](const auto& line) { return Detail::EqualsNoCase(line.first, name); });
+                                     [&](const auto& line) { return Detail::EqualsNoCase(line.first, header.first); });
             if (same == merged.end())
-                merged.emplace_back(std::move(name), std::move(value));
+                merged.emplace_back(std::move(header.first), std::move(header.second));
             else
-                same->second += ", " + value;
+                same->second += ", " + header.second;
         }
         transfer.Headers = std::move(merged);
         if (request.Content) {

@@ -24,7 +24,8 @@ std::shared_ptr<VisualElement> Hit(VisualElement& element, double x, double y) {
     double localX = x - frame.X;
     double localY = y - frame.Y;
     localY += ScrollOffset(element);
-    for (const auto& child : VisualChildren(element) | std::views::reverse)
+    const auto children = VisualChildren(element);
+    for (const auto& child : children | std::views::reverse)
         if (auto hit = Hit(*child, localX, localY))
             return hit;
     return std::static_pointer_cast<VisualElement>(element.shared_from_this());
