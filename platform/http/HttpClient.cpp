@@ -13,6 +13,7 @@ struct HttpClient::Settings {
     mutable std::mutex mutex;
     std::optional<Uri> baseAddress;
     std::chrono::milliseconds timeout = DefaultTimeout;
+    std::int64_t maxResponseBytes = DefaultMaxResponseContentBufferSize;
     std::shared_ptr<Detail::ConnectionPool> connections = std::make_shared<Detail::ConnectionPool>();
 };
 
@@ -49,6 +50,18 @@ std::chrono::milliseconds HttpClient::Timeout() const {
     return settings_->timeout;
 }
 
+void HttpClient::SetMaxResponseContentBufferSize(std::int64_t bytes) {
+    if (bytes <= 0)
+        throw std::out_of_range("the response buffer size must be positive");
+    std::lock_guard lock(settings_->mutex);
+    settings_->maxResponseBytes = bytes;
+}
+
+std::int64_t HttpClient::MaxResponseContentBufferSize() const {
+    std::lock_guard lock(settings_->mutex);
+    return settings_->maxResponseBytes;
+}
+
 Task<HttpResponsePtr> HttpClient::GetAsync(std::string_view requestUri) {
     return Send(HttpMethod::Get, requestUri, nullptr);
 }
@@ -78,6 +91,7 @@ Task<HttpResponsePtr> HttpClient::SendAsync(const HttpRequestMessage& request) {
             std::lock_guard lock(settings_->mutex);
             base = settings_->baseAddress;
             transfer.Timeout = settings_->timeout;
+            transfer.MaxResponseBytes = settings_->maxResponseBytes;
             transfer.Connections = settings_->connections;
         }
         const Uri target = base ? Uri::Resolve(*base, request.RequestUri) : Uri(request.RequestUri);

@@ -8,6 +8,7 @@
 #include "platform/tasks/Task.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ namespace Platform::Http {
 class HttpClient {
 public:
     static constexpr std::chrono::milliseconds DefaultTimeout{100'000};
+    // Room for the largest JSON list or photo this app reads, far below what would strain a phone's memory.
+    static constexpr std::int64_t DefaultMaxResponseContentBufferSize = 64ll * 1024 * 1024;
 
     // A client over the default handler.
     HttpClient();
@@ -43,6 +46,12 @@ public:
     // A positive time-out for each whole request; throws std::out_of_range otherwise.
     void SetTimeout(std::chrono::milliseconds timeout);
     std::chrono::milliseconds Timeout() const;
+
+    // The most response-body bytes a request keeps, counted after decompression as they arrive. A response
+    // that announces or delivers more fails that request with HttpRequestException. Positive; throws
+    // std::out_of_range otherwise.
+    void SetMaxResponseContentBufferSize(std::int64_t bytes);
+    std::int64_t MaxResponseContentBufferSize() const;
 
     HttpRequestHeaders& DefaultRequestHeaders() { return defaultHeaders_; }
     const HttpRequestHeaders& DefaultRequestHeaders() const { return defaultHeaders_; }

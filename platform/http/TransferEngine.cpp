@@ -45,6 +45,8 @@ struct Transfer {
     std::string reasonPhrase;
     std::vector<std::pair<std::string, std::string>> responseHeaders;
     std::vector<std::uint8_t> responseBody;
+    bool responseTooLarge = false;
+    std::exception_ptr callbackError; // an exception stopped in a callback, reported when the transfer ends
     char error[CURL_ERROR_SIZE] = {};
 
     explicit Transfer(TransferRequest r) : request(std::move(r)) {}
@@ -56,7 +58,9 @@ struct Transfer {
         curl_slist_free_all(headerList);
     }
 
-    static std::size_t Read(char* buffer, std::size_t size, std::size_t count, void* user) {
+    // NOTE: no exception may cross a libcurl callback: each callback catches everything, keeps it for
+    // Complete and stops the transfer with the callback's failure value.
+    static std::size_t Read(char* buffer, std::size_t size, std::size_t count, void* user) noexcept {
         auto* self = static_cast<Transfer*>(user);
         std::size_t written = 0;
         const std::size_t room = size * count;
@@ -74,13 +78,34 @@ struct Transfer {
         return written;
     }
 
-    static std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) {
+    // Receives the body as decoded, so the limit holds for what a small compressed body expands to.
+    static std::size_t Write(char* data, std::size_t size, std::size_t count, void* user) noexcept {
         auto* self = static_cast<Transfer*>(user);
-        self->responseBody.insert(self->responseBody.end(), data, data + size * count);
-        return size * count;
+        const std::size_t bytes = size * count;
+        const auto limit = static_cast<std::uint64_t>(self->request.MaxResponseBytes);
+        if (limit > 0 && self->responseBody.size() + bytes > limit) {
+            self->responseTooLarge = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
+        try {
+            self->responseBody.insert(self->responseBody.end(), data, data + bytes);
+        } catch (...) {
+            self->callbackError = std::current_exception();
+            return CURL_WRITEFUNC_ERROR;
+        }
+        return bytes;
     }
 
-    static std::size_t Header(char* data, std::size_t size, std::size_t count, void* user) {
+    static std::size_t Header(char* data, std::size_t size, std::size_t count, void* user) noexcept {
+        try {
+            return HeaderLine(data, size, count, user);
+        } catch (...) {
+            static_cast<Transfer*>(user)->callbackError = std::current_exception();
+            return 0;
+        }
+    }
+
+    static std::size_t HeaderLine(char* data, std::size_t size, std::size_t count, void* user) {
         auto* self = static_cast<Transfer*>(user);
         std::string_view line(data, size * count);
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
@@ -120,6 +145,9 @@ struct Transfer {
         if (request.IsLoopback)
             curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.Timeout.count()));
+        // A body announced larger than the limit fails before any of it is read.
+        if (request.MaxResponseBytes > 0)
+            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.MaxResponseBytes));
 
         const bool gzip = HasFlag(request.Handler.AutomaticDecompression, DecompressionMethods::GZip);
         const bool deflate = HasFlag(request.Handler.AutomaticDecompression, DecompressionMethods::Deflate);
@@ -170,6 +198,16 @@ struct Transfer {
                 "The request timed out after " + std::to_string(request.Timeout.count()) + " ms: " + request.Method +
                 " " + request.Url));
             Fail(std::move(timeout));
+            return;
+        }
+        if (responseTooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            Fail(RequestError("The response is larger than the client's maximum response buffer size of " +
+                              std::to_string(request.MaxResponseBytes) + " bytes: " + request.Method + " " +
+                              request.Url));
+            return;
+        }
+        if (callbackError) {
+            Fail(callbackError);
             return;
         }
         if (result != CURLE_OK) {

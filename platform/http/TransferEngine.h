@@ -8,6 +8,7 @@
 #include "platform/tasks/Task.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,6 +39,7 @@ struct TransferRequest {
     std::vector<std::pair<std::string, std::string>> Headers; // validated, in sending order
     std::shared_ptr<HttpContent> Content;                     // kept alive while the body is sent
     std::chrono::milliseconds Timeout{0};                     // 0: none
+    std::int64_t MaxResponseBytes = 0;                        // decoded body bytes kept at most; 0: no limit
     HttpClientHandler Handler;
     std::shared_ptr<ConnectionPool> Connections;
 };
