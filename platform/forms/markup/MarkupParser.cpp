@@ -266,8 +266,26 @@ private:
         return {qualified, found->second};
     }
 
+    // Reading, building and freeing the tree each recurse once per level, so the depth is bounded before the
+    // stack is; real markup stays far below the bound.
+    class Nesting {
+    public:
+        Nesting(Reader& reader, pugi::xml_node node, const std::string& parentPath) : reader_(reader) {
+            if (++reader_.depth_ > MarkupParser::MaxDepth)
+                throw MarkupError(reader_.LineOf(node), parentPath + "/" + node.name(),
+                                  "elements nest deeper than " + std::to_string(MarkupParser::MaxDepth) + " levels");
+        }
+        ~Nesting() { --reader_.depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Reader& reader_;
+    };
+
     MarkupElement ReadElement(pugi::xml_node node, Scope scope, const std::string& parentPath,
                               std::optional<int> index) {
+        const Nesting nesting(*this, node, parentPath);
         auto [qualified, uri] = PushNamespaces(node, scope, parentPath);
         MarkupElement element;
         element.TypeName = qualified.Local;
@@ -387,6 +405,7 @@ private:
     }
 
     MarkupPropertyElement ReadPropertyElement(pugi::xml_node node, Scope scope, const std::string& parentPath) {
+        const Nesting nesting(*this, node, parentPath);
         auto [qualified, uri] = PushNamespaces(node, scope, parentPath);
         MarkupPropertyElement property;
         property.Line = LineOf(node);
@@ -410,6 +429,7 @@ private:
     std::string buffer_;
     std::vector<std::size_t> newlines_;
     pugi::xml_document document_;
+    int depth_ = 0;
 };
 
 } // namespace

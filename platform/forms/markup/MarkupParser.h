@@ -15,6 +15,8 @@ class MarkupParser {
 public:
     static constexpr std::string_view FormsNamespace = "urn:platform-forms";
     static constexpr std::string_view LanguageNamespace = "urn:platform-forms:markup";
+    // Elements and property elements nested deeper than this are a MarkupError.
+    static constexpr int MaxDepth = 100;
 
     // Throws MarkupError (with the line) for text that is not well-formed XML, an undeclared prefix, an unknown
     // language name, a malformed markup extension, a property element with attributes, or content that mixes
