@@ -4,6 +4,8 @@
 #include "platform/storage/Sql.h"
 #include "platform/storage/StateDatabase.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace Platform::Storage {
@@ -14,6 +16,8 @@ constexpr std::string_view TextTag = "text";
 constexpr std::string_view IntegerTag = "integer";
 constexpr std::string_view BooleanTag = "boolean";
 constexpr std::string_view RealTag = "real";
+// SQLite turns a NaN into NULL, which the value column refuses; a NaN is kept as this text under RealTag.
+constexpr std::string_view NotANumberText = "NaN";
 
 void BindValue(SqlStatement& statement, const PropertyValue& value) {
     std::visit(
@@ -25,6 +29,8 @@ void BindValue(SqlStatement& statement, const PropertyValue& value) {
                 statement.Bind(2, std::string_view(IntegerTag)).Bind(3, v);
             else if constexpr (std::is_same_v<T, bool>)
                 statement.Bind(2, std::string_view(BooleanTag)).Bind(3, std::int64_t{v ? 1 : 0});
+            else if (std::isnan(v))
+                statement.Bind(2, std::string_view(RealTag)).Bind(3, NotANumberText);
             else
                 statement.Bind(2, std::string_view(RealTag)).Bind(3, v);
         },
@@ -42,6 +48,8 @@ std::optional<PropertyValue> ReadValue(const SqlStatement& row, std::string_view
         return PropertyValue(row.Integer(2) != 0);
     if (tag == RealTag && (type == Column::Real || type == Column::Integer))
         return PropertyValue(row.Real(2));
+    if (tag == RealTag && type == Column::Text && row.Text(2) == NotANumberText)
+        return PropertyValue(std::numeric_limits<double>::quiet_NaN());
     return std::nullopt;
 }
 

@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -193,4 +195,31 @@ TEST(StateDatabaseTest, WriteInterruptedByKilledProcessKeepsLastSavedState) {
         Relaunch();
         EXPECT_EQ(Preferences::Get("ActiveArea", "none"), "secondary");
     }
+}
+
+TEST(PropertyStoreTest, EveryNumberTheDictionaryTakesIsStoredWithTheRestOfTheSave) {
+    TemporaryDataDirectory directory;
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    const PropertyMap saved = {
+        {"LoginToken", std::string("new-token")},
+        {"nan", std::numeric_limits<double>::quiet_NaN()},
+        {"negative nan", -std::numeric_limits<double>::quiet_NaN()},
+        {"up", infinity},
+        {"down", -infinity},
+        {"tiny", std::numeric_limits<double>::denorm_min()},
+        {"text NaN", std::string("NaN")},
+    };
+    ASSERT_NO_THROW(PropertyStore().Save(saved));
+    Relaunch();
+    const PropertyMap loaded = PropertyStore().Load();
+    ASSERT_EQ(loaded.size(), saved.size());
+    EXPECT_EQ(loaded.at("LoginToken"), saved.at("LoginToken"));
+    EXPECT_EQ(loaded.at("text NaN"), saved.at("text NaN"));
+    for (const char* key : {"nan", "negative nan"}) {
+        const auto* number = std::get_if<double>(&loaded.at(key));
+        ASSERT_NE(number, nullptr) << key;
+        EXPECT_TRUE(std::isnan(*number)) << key;
+    }
+    for (const char* key : {"up", "down", "tiny"})
+        EXPECT_EQ(loaded.at(key), saved.at(key)) << key;
 }
