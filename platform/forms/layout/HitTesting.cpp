@@ -24,9 +24,11 @@ std::shared_ptr<VisualElement> Hit(VisualElement& element, double x, double y) {
     double localX = x - frame.X;
     double localY = y - frame.Y;
     localY += ScrollOffset(element);
+    // The topmost child first. (Reverse iterators rather than a reversed view: clang 14 cannot check
+    // libstdc++ 12's range concepts.)
     const auto children = VisualChildren(element);
-    for (const auto& child : children | std::views::reverse)
-        if (auto hit = Hit(*child, localX, localY))
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if (auto hit = Hit(**child, localX, localY))
             return hit;
     return std::static_pointer_cast<VisualElement>(element.shared_from_this());
 }

@@ -78,7 +78,7 @@ TEST(TaskTest, CompletedFactories) {
     EXPECT_THROW(failed.Result(), std::logic_error);
     EXPECT_TRUE(Task<std::string>::FromCanceled().IsCanceled());
     EXPECT_THROW(Task<>::FromCanceled().Result(), TaskCanceledException);
-    EXPECT_THROW(Task<>::FromException(nullptr), std::invalid_argument);
+    EXPECT_THROW((void)Task<>::FromException(nullptr), std::invalid_argument);
     EXPECT_THROW(Task<int>().Wait(), std::logic_error);
 }
 
