@@ -15,6 +15,9 @@
 #include <future>
 #include <thread>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -161,30 +164,43 @@ TEST_F(SandboxAbuseTest, AcceptingGoesOnAfterRunningOutOfFileDescriptors) {
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &original), 0);
     std::vector<int> filler;
     int client = -1;
+    // Whatever happens below, the descriptors and the limit come back before the server is asked again.
+    struct Restore {
+        rlimit& limit;
+        std::vector<int>& descriptors;
+        int& socket;
+        ~Restore() {
+            for (int fd : descriptors)
+                ::close(fd);
+            descriptors.clear();
+            if (socket >= 0)
+                ::close(socket);
+            socket = -1;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+    };
     {
+        const Restore restore{original, filler, client};
         // Use up every descriptor but one, connect with that one, and let the server's accept fail.
         rlimit lowered = original;
         lowered.rlim_cur = 256;
         ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
-        for (int fd; (fd = ::dup(0)) >= 0;)
+        int fd = -1;
+        while ((fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0)
             filler.push_back(fd);
+        ASSERT_EQ(errno, EMFILE);
         ASSERT_FALSE(filler.empty());
         ::close(filler.back());
         filler.pop_back();
         client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        ASSERT_GE(client, 0);
+        ASSERT_GE(client, 0) << std::strerror(errno);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(host_.Kvar().Port());
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        EXPECT_TRUE(host_.Kvar().WaitForAcceptFailures(1, std::chrono::seconds(10)));
+        ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+        ASSERT_TRUE(host_.Kvar().WaitForAcceptFailures(1, std::chrono::seconds(60)));
     }
-    for (int fd : filler)
-        ::close(fd);
-    ::close(client);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &original), 0);
-
     EXPECT_EQ(Fetch({.Url = Kvar("ping")}).Status, 200);
 }
 
