@@ -26,7 +26,8 @@ namespace Media = Platform::Media;
 }
 
 // Reads the photo, opening only a regular file: a symbolic link is refused (rewriting the link would part it
-// from the photo it names), and a FIFO or device never blocks the open or the read.
+// from the photo it names), and a FIFO or device never blocks the open or the read. The bytes come from the
+// descriptor that was checked, so nothing can be swapped in under the name in between.
 Media::ByteBuffer ReadPhoto(const std::string& path)
 {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
@@ -36,14 +37,17 @@ Media::ByteBuffer ReadPhoto(const std::string& path)
             throw Media::ImageError("the photo is a symbolic link, not a file: " + path);
         throw Media::ImageError("cannot open " + path + ": " + std::strerror(error));
     }
+    struct Closer {
+        int descriptor;
+        ~Closer() { ::close(descriptor); }
+    } closer{descriptor};
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(descriptor);
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
         throw Media::ImageError("the photo is not a regular file: " + path);
-    }
-    ::close(descriptor);
-    // A regular file cannot block; the platform's reader also sees a file that changes while it is read.
-    return Media::ReadFileBytes(path);
+    if (info.st_size > ImageScaler::MaxFileBytes)
+        Refuse("the file has " + std::to_string(info.st_size) + " bytes, more than " +
+               std::to_string(ImageScaler::MaxFileBytes));
+    return Media::ReadFileBytes(descriptor, path);
 }
 
 struct Component {

@@ -27,6 +27,9 @@ public:
     // A JPEG in several scans (progressive) is decoded through a buffer of all its coefficients, two bytes
     // each; such pictures are refused when that buffer would pass this.
     static constexpr std::int64_t MaxCoefficientBytes = 32ll * 1024 * 1024;
+    // The whole file is read into memory, so a larger one is refused before reading. A phone's photo at the
+    // pixel limit stays well below it.
+    static constexpr std::int64_t MaxFileBytes = 48ll * 1024 * 1024;
 
     ImageScaleResult ScaleAndRotate(const std::string& path) override;
 

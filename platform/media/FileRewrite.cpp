@@ -71,12 +71,21 @@ ByteBuffer ReadFileBytes(const std::filesystem::path& path)
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         throw ImageError(Describe("cannot open", path, errno));
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0) {
-        const int error = errno;
+    try {
+        ByteBuffer bytes = ReadFileBytes(descriptor, path);
         ::close(descriptor);
-        throw ImageError(Describe("cannot read", path, error));
+        return bytes;
+    } catch (...) {
+        ::close(descriptor);
+        throw;
     }
+}
+
+ByteBuffer ReadFileBytes(int descriptor, const std::filesystem::path& path)
+{
+    struct stat info {};
+    if (::fstat(descriptor, &info) != 0)
+        throw ImageError(Describe("cannot read", path, errno));
     // One byte more than the size says, to see a file that grew while it was read.
     ByteBuffer bytes(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t filled = 0;
@@ -85,15 +94,12 @@ ByteBuffer ReadFileBytes(const std::filesystem::path& path)
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            const int error = errno;
-            ::close(descriptor);
-            throw ImageError(Describe("cannot read", path, error));
+            throw ImageError(Describe("cannot read", path, errno));
         }
         if (count == 0)
             break;
         filled += static_cast<std::size_t>(count);
     }
-    ::close(descriptor);
     if (filled == bytes.size())
         throw ImageError("file changed while it was read: " + path.string());
     bytes.Truncate(filled);

@@ -12,6 +12,10 @@ namespace Platform::Media {
 // The whole file; ImageError when it cannot be read.
 ByteBuffer ReadFileBytes(const std::filesystem::path& path);
 
+// The rest of a file already open for reading, up to its end; `path` only names it in an ImageError. The
+// descriptor stays open.
+ByteBuffer ReadFileBytes(int descriptor, const std::filesystem::path& path);
+
 // Replaces the file's content as one step: the bytes go to a new file in the same folder, are flushed to
 // disk, and that file is renamed over the original. When any step fails the original is untouched, the
 // partial file is removed and ImageError is thrown. The original's permission bits are kept.

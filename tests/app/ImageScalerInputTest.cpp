@@ -99,6 +99,26 @@ TEST(ImageScalerInputTest, PicturesBeyondThePixelLimitAreRefusedBeforeDecoding)
     EXPECT_NO_THROW(ImageScaler::CheckPhoto(WithClaimedSize(photo, 8160, 6120)));
 }
 
+TEST(ImageScalerInputTest, AFilePastTheSizeLimitIsRefusedBeforeItIsRead)
+{
+    TemporaryFolder folder;
+    const auto photo = QuadrantPhoto(64, 48, 1);
+    const auto path = folder / "padded.jpg";
+    // A whole photo followed by zeros (sparse, so the test costs no disk): the size alone decides.
+    for (const std::int64_t size : {ImageScaler::MaxFileBytes, ImageScaler::MaxFileBytes + 1}) {
+        WriteFile(path, photo);
+        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size));
+        const std::string refusal = RefusalOf(path);
+        if (size > ImageScaler::MaxFileBytes) {
+            EXPECT_NE(refusal.find("more than " + std::to_string(ImageScaler::MaxFileBytes)), std::string::npos)
+                << refusal;
+            EXPECT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(size));
+        } else {
+            EXPECT_EQ(refusal, "") << size;
+        }
+    }
+}
+
 TEST(ImageScalerInputTest, ASymbolicLinkIsRefusedAndKeepsPointingAtTheUnchangedPhoto)
 {
     TemporaryFolder folder;
