@@ -20,8 +20,8 @@ using namespace Platform::Forms;
 
 namespace {
 
-constexpr std::string_view Verbs[] = {"tap",      "click",  "type",          "answer",          "back",  "wait",
-                                      "wait-for", "expect", "expect-dialog", "wait-for-dialog", "camera"};
+constexpr std::string_view Verbs[] = {"tap",      "click",  "type",          "clear",           "answer", "back",
+                                      "wait",     "wait-for", "expect", "expect-dialog", "wait-for-dialog", "camera"};
 
 std::optional<Platform::Media::CameraSetup> CameraSetupNamed(std::string_view setting) {
     if (setting == "available")
@@ -177,6 +177,11 @@ void ScenarioRunner::RunStep(const ScenarioStep& step) {
         if (!entry)
             throw std::runtime_error("'" + step.Target + "' is no entry");
         driver_.Type(*entry, step.Text);
+    } else if (verb == "clear") {
+        auto entry = std::dynamic_pointer_cast<Entry>(Find(step.Target));
+        if (!entry)
+            throw std::runtime_error("'" + step.Target + "' is no entry");
+        driver_.Clear(*entry);
     } else if (verb == "answer") {
         Answer(step.Target);
     } else if (verb == "back") {

@@ -21,6 +21,7 @@ class VisualElement;
 //     tap <target>            a tap aimed at the middle of the element; whatever lies on top there takes it
 //     click <target>          the button is pressed, released and clicked
 //     type <target> <text>    types the rest of the line into the entry (echoed masked for a password entry)
+//     clear <target>          empties the entry as the user would
 //     answer <button>         answers the dialog on screen with the button of that text (an alert's, a
 //                             confirmation's, or an action sheet's choice)
 //     back                    the hardware back action

@@ -63,7 +63,8 @@ TEST(ScenarioParseTest, BadLinesNameTheirLine) {
                           Case{"back now\n", "line 1: unexpected text after the step: 'now'"},
                           Case{"click OK twice\n", "line 1: unexpected text after the step: 'twice'"},
                           Case{"camera broken\n",
-                               "line 1: unknown camera setting 'broken' (available, unavailable or no-photos)"}}) {
+                               "line 1: unknown camera setting 'broken' (available, unavailable or no-photos)"},
+                          Case{"clear Password now\n", "line 1: unexpected text after the step: 'now'"}}) {
         SCOPED_TRACE(c.Text);
         try {
             (void)ParseScenario(c.Text);
@@ -183,11 +184,13 @@ protected:
 };
 
 TEST_F(ScenarioPageTest, TextTypedIntoAPasswordEntryIsNeverPrinted) {
-    EXPECT_TRUE(Run("type \"User name\" field.user\ntype Password s3cret words\n")) << out_.str();
+    EXPECT_TRUE(Run("type \"User name\" field.user\ntype Password wrong\nclear Password\ntype Password s3cret words\n"))
+        << out_.str();
     EXPECT_EQ(password_->Text(), "s3cret words");
     EXPECT_EQ(userName_->Text(), "field.user");
     EXPECT_EQ(out_.str().find("s3cret"), std::string::npos) << out_.str();
-    EXPECT_NE(out_.str().find("-- line 2: type Password ************\n"), std::string::npos) << out_.str();
+    EXPECT_EQ(out_.str().find("wrong"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("-- line 4: type Password ************\n"), std::string::npos) << out_.str();
     EXPECT_NE(out_.str().find("-- line 1: type \"User name\" field.user\n"), std::string::npos) << out_.str();
 }
 
