@@ -1,7 +1,21 @@
 #pragma once
 
-#include "platform/forms/ContentPage.h"
+#include "screens/LoginPageBase.h"
 
-// The primary area's sign-in screen, which the home hub opens. FIXME: an empty page until its screen is built on the page kit (see
-// screens/HomePage for the shape).
-class LoginPage : public Platform::Forms::ContentPage {};
+// The sign-in screen of the primary area. Besides the login it sends the typed user name alone to the server
+// and says whether the server accepted it.
+class LoginPage : public LoginPageBase {
+public:
+    LoginPage();
+
+    Platform::FireAndForget OnSendUserNameClicked(Platform::Forms::BindableObject& sender,
+                                                  const Platform::Forms::EventArgs& args);
+
+protected:
+    Platform::Task<bool> IsServerReachableAsync() override;
+    Platform::Task<std::optional<LoginResult>> LoginAsync(std::string userName, std::string password) override;
+
+private:
+    friend class LoginPageBase;
+    Platform::Forms::MarkupHandlers Handlers();
+};

@@ -1,7 +1,17 @@
 #pragma once
 
-#include "platform/forms/ContentPage.h"
+#include "screens/LoginPageBase.h"
 
-// The secondary area's sign-in screen, which the home hub opens. FIXME: an empty page until its screen is built on the page kit (see
-// screens/HomePage for the shape).
-class SecondaryLoginPage : public Platform::Forms::ContentPage {};
+// The sign-in screen of the secondary area: the primary login's twin, against the Cargomind server, with an
+// image of its own and no send-user-name button.
+class SecondaryLoginPage : public LoginPageBase {
+public:
+    SecondaryLoginPage();
+
+protected:
+    Platform::Task<bool> IsServerReachableAsync() override;
+    Platform::Task<std::optional<LoginResult>> LoginAsync(std::string userName, std::string password) override;
+
+private:
+    friend class LoginPageBase;
+};

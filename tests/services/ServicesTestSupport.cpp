@@ -27,13 +27,15 @@ std::string Login(const std::string& url) {
     return nlohmann::json::parse(response.Body).at("FirstText").get<std::string>();
 }
 
+const Sandbox::SandboxOptions& TestSandboxOptions() {
+    static const Sandbox::SandboxOptions options = SandboxTest::TestOptions();
+    return options;
+}
+
 } // namespace
 
 Sandbox::SandboxHost& TestSandbox() {
-    static Sandbox::SandboxHost host = [] {
-        auto options = SandboxTest::TestOptions();
-        return Sandbox::SandboxHost(options);
-    }();
+    static Sandbox::SandboxHost host(TestSandboxOptions());
     static const bool pointed = [] {
         ::setenv(std::string(PrimaryApiSettings::EnvironmentVariable).c_str(), host.KvarRoot().c_str(), 1);
         ::setenv(std::string(SecondaryApiSettings::EnvironmentVariable).c_str(), host.CargomindRoot().c_str(), 1);
@@ -42,6 +44,8 @@ Sandbox::SandboxHost& TestSandbox() {
     (void)pointed;
     return host;
 }
+
+std::filesystem::path TestSandboxUploadFolder() { return TestSandboxOptions().UploadFolder; }
 
 void PointAtClosedPorts() {
     auto closedRoot = [] {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ namespace ServicesTest {
 // The sandbox servers of this test process, started at the first call on free loopback ports; both base-address
 // roots point at them from then on (call it before the first client fetch of the process).
 Sandbox::SandboxHost& TestSandbox();
+// Where TestSandbox keeps the uploads it accepted: <folder>/kvar and <folder>/cargomind.
+std::filesystem::path TestSandboxUploadFolder();
 
 // Points both roots at loopback ports where nobody listens (instead of TestSandbox).
 void PointAtClosedPorts();

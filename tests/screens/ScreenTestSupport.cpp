@@ -1,0 +1,161 @@
+#include "tests/screens/ScreenTestSupport.h"
+
+#include "app/AppDelegate.h"
+#include "app/Texts.h"
+#include "screens/RootPage.h"
+#include "tests/sandbox/SandboxFixture.h"
+#include "tests/services/ServicesTestSupport.h"
+#include "views/ViewTypes.h"
+
+#include "platform/forms/Application.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/Entry.h"
+#include "platform/forms/Image.h"
+#include "platform/ios/UIApplication.h"
+#include "platform/media/Camera.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/storage/Preferences.h"
+#include "platform/storage/StateDatabase.h"
+#include "platform/storage/StorageFolder.h"
+
+#include <algorithm>
+
+namespace ScreenTests {
+
+using namespace Platform::Forms;
+
+const char* const UserName = SandboxTest::UserName;
+const char* const Password = SandboxTest::Password;
+const char* const DisplayText = SandboxTest::DisplayText;
+
+namespace {
+
+std::vector<std::filesystem::path> UploadFolders(const std::filesystem::path& root) {
+    std::vector<std::filesystem::path> folders;
+    if (!std::filesystem::is_directory(root))
+        return folders;
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        if (entry.is_directory())
+            folders.push_back(entry.path());
+    std::ranges::sort(folders);
+    return folders;
+}
+
+std::filesystem::path KvarUploadRoot() { return ServicesTest::TestSandboxUploadFolder() / "kvar"; }
+
+} // namespace
+
+std::vector<std::string> RequestLines(const Sandbox::HttpServer& server) {
+    std::vector<std::string> lines;
+    for (const auto& request : server.Requests())
+        lines.push_back(request.Method + " " + std::string(request.Path()));
+    return lines;
+}
+
+ScreenTest::ScreenTest() {
+    auto& sandbox = ServicesTest::TestSandbox();
+    for (auto* server : {&sandbox.Kvar(), &sandbox.Cargomind()}) {
+        server->ClearRequests();
+        server->ClearFaults();
+    }
+    kvarUploadsBefore_ = UploadFolders(KvarUploadRoot()).size();
+    Platform::Media::Camera::SetSource(camera);
+
+    AppDelegate::SetRootPageFactory(&CreateRootPage);
+    AppDelegate::SetComponentInitialisation(&RegisterViewTypes);
+    AppDelegate::Register();
+    uiApplication_ = Platform::iOS::UIApplication::Launch({"fieldapp"}, std::nullopt, AppDelegate::ClassName);
+    auto delegate = std::dynamic_pointer_cast<AppDelegate>(uiApplication_->Delegate());
+    driver.Start(delegate->Application());
+}
+
+ScreenTest::~ScreenTest() {
+    // Every launch starts creating the storage folder, and nobody waits for it; it must be there before the
+    // data directory goes.
+    const auto folder = std::filesystem::path(Platform::Storage::FileSystem::Current().LocalStorage()->Path()) /
+                        Texts::StorageFolderName;
+    EXPECT_TRUE(driver.RunUntil([&] { return std::filesystem::is_directory(folder); }));
+    driver.Dialogs().CancelAll();
+    driver.RunUntilIdle();
+    uiApplication_->Terminate();
+    AppDelegate::SetComponentInitialisation(nullptr);
+    AppDelegate::SetRootPageFactory(nullptr);
+    Application::SetPropertiesStore(nullptr);
+    Platform::Storage::StateDatabase::CloseShared();
+    Platform::Media::Camera::SetSource(nullptr);
+}
+
+Sandbox::HttpServer& ScreenTest::Kvar() { return ServicesTest::TestSandbox().Kvar(); }
+Sandbox::HttpServer& ScreenTest::Cargomind() { return ServicesTest::TestSandbox().Cargomind(); }
+
+std::vector<std::filesystem::path> ScreenTest::KvarUploads() const {
+    auto folders = UploadFolders(KvarUploadRoot());
+    folders.erase(folders.begin(), folders.begin() + static_cast<std::ptrdiff_t>(kvarUploadsBefore_));
+    return folders;
+}
+
+std::shared_ptr<App> ScreenTest::Application() const { return std::static_pointer_cast<App>(driver.App()); }
+
+std::shared_ptr<NavigationPage> ScreenTest::Navigation() const {
+    return std::dynamic_pointer_cast<NavigationPage>(driver.App()->MainPage());
+}
+
+std::shared_ptr<Page> ScreenTest::Hub() const { return Navigation()->RootPage(); }
+
+void ScreenTest::TapPrimaryTile() { driver.Tap(*driver.FindAll<Image>().at(0)); }
+void ScreenTest::TapSecondaryTile() { driver.Tap(*driver.FindAll<Image>().at(1)); }
+
+void ScreenTest::TypeAndLogIn(const std::string& userName, const std::string& password) {
+    driver.Type(Texts::UserNameEntryName, userName);
+    driver.Type(Texts::PasswordEntryName, password);
+    for (auto& button : driver.FindAll<Button>())
+        if (button->Text() == Texts::LoginCaption) {
+            driver.Click(*button);
+            return;
+        }
+    throw std::logic_error("no login button on the visible page");
+}
+
+void ScreenTest::SignInPrimary() {
+    TapPrimaryTile();
+    auto login = driver.VisiblePage();
+    TypeAndLogIn(UserName, Password);
+    ASSERT_TRUE(driver.RunUntil([&] { return login->Parent() == nullptr; })) << "the login page did not go";
+}
+
+void ScreenTest::SignInSecondary() {
+    TapSecondaryTile();
+    auto login = driver.VisiblePage();
+    TypeAndLogIn(UserName, Password);
+    ASSERT_TRUE(driver.RunUntil([&] { return login->Parent() == nullptr; })) << "the login page did not go";
+}
+
+bool ScreenTest::DialogArrives() {
+    return driver.RunUntil([&] { return driver.Dialogs().Pending().has_value(); });
+}
+
+namespace {
+
+template <class Dictionary>
+PropertyMap CopyOf(const Dictionary& dictionary) {
+    if constexpr (requires { dictionary.Snapshot(); })
+        return dictionary.Snapshot();
+    else
+        return dictionary;
+}
+
+} // namespace
+
+PropertyMap ScreenTest::CurrentProperties() const { return CopyOf(Application()->Properties()); }
+
+PropertyMap ScreenTest::SavedProperties() const { return Application::PropertiesStore()->Load(); }
+
+std::optional<std::string> ScreenTest::StoredMarker() const {
+    constexpr const char* none = "\x01none";
+    auto marker = Platform::Storage::Preferences::Get(Texts::ActiveAreaKey, none);
+    if (marker == none)
+        return std::nullopt;
+    return marker;
+}
+
+} // namespace ScreenTests

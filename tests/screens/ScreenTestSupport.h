@@ -1,0 +1,86 @@
+#pragma once
+
+// What the screen tests share: the app launched as on the device, through its application delegate (its
+// registrations, the state database of a fresh data directory, the home hub), on a test driver, against this
+// test process's sandbox servers; and the steps a user takes on the way to a screen.
+
+#include "app/App.h"
+#include "sandbox/HttpServer.h"
+
+#include "platform/forms/NavigationPage.h"
+#include "platform/forms/TestDriver.h"
+#include "platform/media/ScriptedImageSource.h"
+#include "platform/storage/TemporaryDataDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Platform::iOS {
+class UIApplication;
+}
+
+namespace ScreenTests {
+
+// The sandbox's user: every sign-in of the tests uses it.
+extern const char* const UserName;
+extern const char* const Password;
+extern const char* const DisplayText;
+
+// The request line ("GET /api/ping") of every request the server recorded since the test began.
+std::vector<std::string> RequestLines(const Sandbox::HttpServer& server);
+
+class ScreenTest : public testing::Test {
+private:
+    // First in, last out: the launch keeps its state here.
+    Platform::Storage::TemporaryDataDirectory dataDirectory_;
+
+protected:
+    ScreenTest();
+    ~ScreenTest() override;
+
+public:
+
+    Sandbox::HttpServer& Kvar();
+    Sandbox::HttpServer& Cargomind();
+    // Where the KVAR sandbox keeps the uploads it accepted, one folder each, oldest first.
+    std::vector<std::filesystem::path> KvarUploads() const;
+
+    std::shared_ptr<App> Application() const;
+    std::shared_ptr<Platform::Forms::NavigationPage> Navigation() const;
+    std::shared_ptr<Platform::Forms::Page> Hub() const;
+    std::size_t StackDepth() const { return Navigation()->StackDepth(); }
+
+    // A tap on the hub's tile for the primary (first) or the secondary (second) area.
+    void TapPrimaryTile();
+    void TapSecondaryTile();
+
+    // Types into the visible login page's entries and taps its login button.
+    void TypeAndLogIn(const std::string& userName, const std::string& password);
+    // From the hub: the tile, the sandbox user's name and password, the login; runs until the login page has
+    // gone. Nothing is checked on the way.
+    void SignInPrimary();
+    void SignInSecondary();
+
+    // Runs the UI loop until a dialog is on screen; false when none came.
+    bool DialogArrives();
+    // The persistent state as a new launch would find it.
+    Platform::Forms::PropertyMap SavedProperties() const;
+    std::optional<std::string> StoredMarker() const;
+    // The application's property dictionary as it is now.
+    Platform::Forms::PropertyMap CurrentProperties() const;
+
+    // The device's camera, answered by the test.
+    std::shared_ptr<Platform::Media::ScriptedImageSource> camera = std::make_shared<Platform::Media::ScriptedImageSource>();
+    Platform::Forms::TestDriver driver;
+
+private:
+    std::shared_ptr<Platform::iOS::UIApplication> uiApplication_;
+    std::size_t kvarUploadsBefore_ = 0;
+};
+
+} // namespace ScreenTests
