@@ -187,6 +187,8 @@ TEST_F(PrimaryMenuPageTest, AnAcceptedLogoutEmptiesAndSavesBothStoresAndPops) {
 
 class PrimaryMenuPhotoTest : public PrimaryMenuPageTest {
 protected:
+    void TearDown() override { Platform::Media::Camera::SetSetup({}); }
+
     std::filesystem::path StorageFolder() const {
         return std::filesystem::path(Platform::Storage::FileSystem::Current().LocalStorage()->Path()) /
                Texts::StorageFolderName;
@@ -194,9 +196,14 @@ protected:
 };
 
 TEST_F(PrimaryMenuPhotoTest, WithoutACameraItsOwnAlertShowsAndNothingElseHappens) {
-    camera->SetHasCamera(false);
-    for (int tap = 0; tap < 2; ++tap) {
-        SCOPED_TRACE(tap);
+    struct Case {
+        const char* Name;
+        Platform::Media::CameraSetup Setup;
+    };
+    for (const auto& c : {Case{"no camera", {.CameraAvailable = false, .TakePhotoSupported = true}},
+                          Case{"no photos", {.CameraAvailable = true, .TakePhotoSupported = false}}}) {
+        SCOPED_TRACE(c.Name);
+        Platform::Media::Camera::SetSetup(c.Setup);
         Click(Texts::TakePhotoButtonText);
         const auto alert = TakeAlert();
         EXPECT_EQ(alert.Page, Application()->MainPage());
