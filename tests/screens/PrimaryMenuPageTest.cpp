@@ -295,7 +295,7 @@ TEST_F(PrimaryMenuPhotoTest, AFailedScaleHidesTheOverlayAndShowsNothing) {
     DependencyService::RegisterSingleton<IImageScaler>(std::make_shared<FailingScaler>());
     camera->TakePhoto(TurnedPhoto());
     Click(Texts::TakePhotoButtonText);
-    ASSERT_TRUE(driver.RunUntil([&] { return overlayShown.size() == 2; }));
+    ASSERT_TRUE(driver.RunUntil([&] { return overlayShown.size() == 2; }, Patience));
     driver.RunUntilIdle();
 
     EXPECT_EQ(overlayShown, (std::vector<bool>{true, false}));

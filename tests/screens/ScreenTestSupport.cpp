@@ -131,7 +131,7 @@ void ScreenTest::SignInSecondary() {
 }
 
 bool ScreenTest::DialogArrives() {
-    return driver.RunUntil([&] { return driver.Dialogs().Pending().has_value(); });
+    return driver.RunUntil([&] { return driver.Dialogs().Pending().has_value(); }, Patience);
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -65,6 +66,10 @@ public:
     // gone. Nothing is checked on the way.
     void SignInPrimary();
     void SignInSecondary();
+
+    // How long a flow may take before a test gives up on it: photos are developed, scaled and encoded on the
+    // way, which takes seconds in the sanitizer builds.
+    static constexpr std::chrono::seconds Patience{60};
 
     // Runs the UI loop until a dialog is on screen; false when none came.
     bool DialogArrives();
