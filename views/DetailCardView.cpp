@@ -7,6 +7,7 @@
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/MemberRegistry.h"
 #include "platform/forms/Page.h"
 #include "platform/forms/markup/MarkupHandlers.h"
 #include "services/ItemService.h"
@@ -25,19 +26,14 @@ const BindableProperty& DetailCardView::ItemProperty() {
                                                                 std::make_shared<KvarRecord04>());
     return *property;
 }
+FORMS_REGISTER_PROPERTY(DetailCardView, Item)
 
 const BindableProperty& DetailCardView::CardColorProperty() {
     static const auto property = BindableProperty::Create<Color>(Texts::CardColorPropertyName, "DetailCardView",
                                                                  Theme::Colour(Texts::NamedWhite));
     return *property;
 }
-
-const BindableProperty* DetailCardView::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {&ItemProperty(), &CardColorProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return ContentView::FindProperty(name);
-}
+FORMS_REGISTER_PROPERTY(DetailCardView, CardColor)
 
 DetailCardView::DetailCardView() {
     SetBindingContext(ObjectRef(*this));

@@ -40,8 +40,6 @@ public:
     std::shared_ptr<Platform::Forms::StackLayout> LinesLayout;
     std::shared_ptr<Platform::Forms::Button> ActionButton;
 
-    const Platform::Forms::BindableProperty* FindProperty(std::string_view name) const override;
-
 private:
     void BuildElementTree(const Platform::Forms::MarkupHandlers& handlers);
     // Confirmation on the main page, reachability check, the entry action; on success the button goes and

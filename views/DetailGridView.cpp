@@ -6,6 +6,7 @@
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/MemberRegistry.h"
 #include "views/ViewSupport.h"
 
 using namespace Platform::Forms;
@@ -17,13 +18,7 @@ const BindableProperty& DetailGridView::ItemProperty() {
                                                               std::make_shared<ItemRecord>());
     return *property;
 }
-
-const BindableProperty* DetailGridView::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {&ItemProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return ContentView::FindProperty(name);
-}
+FORMS_REGISTER_PROPERTY(DetailGridView, Item)
 
 DetailGridView::DetailGridView() {
     SetBindingContext(ObjectRef(*this));

@@ -17,8 +17,6 @@ public:
     }
     void SetItem(std::shared_ptr<KVAR::ApiModels::ItemRecord> value) { SetValue(ItemProperty(), std::move(value)); }
 
-    const Platform::Forms::BindableProperty* FindProperty(std::string_view name) const override;
-
 private:
     void BuildElementTree();
 };

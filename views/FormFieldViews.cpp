@@ -5,6 +5,7 @@
 #include "app/Theme.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/MemberRegistry.h"
 #include "platform/forms/markup/MarkupHandlers.h"
 #include "views/ViewSupport.h"
 
@@ -45,13 +46,7 @@ const BindableProperty& DateFieldView::LabelProperty() {
                                                 std::string(Texts::DateFieldDefaultCaption));
     return *property;
 }
-
-const BindableProperty* DateFieldView::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {&LabelProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return ContentView::FindProperty(name);
-}
+FORMS_REGISTER_PROPERTY(DateFieldView, Label)
 
 DateFieldView::DateFieldView() {
     SetBindingContext(ObjectRef(*this));
@@ -74,18 +69,13 @@ const BindableProperty& TextFieldView::LabelProperty() {
         CreateProperty(Texts::FieldLabelPropertyName, "TextFieldView", std::string(Texts::FieldDefaultCaption));
     return *property;
 }
+FORMS_REGISTER_PROPERTY(TextFieldView, Label)
 
 const BindableProperty& TextFieldView::TextProperty() {
     static const auto property = CreateProperty(Texts::FieldTextPropertyName, "TextFieldView", std::string());
     return *property;
 }
-
-const BindableProperty* TextFieldView::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {&LabelProperty(), &TextProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return ContentView::FindProperty(name);
-}
+FORMS_REGISTER_PROPERTY(TextFieldView, Text)
 
 TextFieldView::TextFieldView() {
     SetBindingContext(ObjectRef(*this));
@@ -109,34 +99,31 @@ const BindableProperty& InputFieldView::LabelProperty() {
         CreateProperty(Texts::FieldLabelPropertyName, "InputFieldView", std::string(Texts::FieldDefaultCaption));
     return *property;
 }
+FORMS_REGISTER_PROPERTY(InputFieldView, Label)
 
 const BindableProperty& InputFieldView::TextProperty() {
     static const auto property = CreateProperty(Texts::FieldTextPropertyName, "InputFieldView", std::string());
     return *property;
 }
+FORMS_REGISTER_PROPERTY(InputFieldView, Text)
 
 const BindableProperty& InputFieldView::IsEditableProperty() {
     static const auto property = CreateProperty(Texts::IsEditablePropertyName, "InputFieldView", true);
     return *property;
 }
+FORMS_REGISTER_PROPERTY(InputFieldView, IsEditable)
 
 const BindableProperty& InputFieldView::OptionsProperty() {
     static const auto property = CreateProperty(Texts::OptionsPropertyName, "InputFieldView", std::vector<std::string>());
     return *property;
 }
+FORMS_REGISTER_PROPERTY(InputFieldView, Options)
 
 const BindableProperty& InputFieldView::SelectedIndexProperty() {
     static const auto property = CreateProperty(Texts::SelectedIndexPropertyName, "InputFieldView", 0);
     return *property;
 }
-
-const BindableProperty* InputFieldView::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {&LabelProperty(), &TextProperty(), &IsEditableProperty(),
-                                                         &OptionsProperty(), &SelectedIndexProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return ContentView::FindProperty(name);
-}
+FORMS_REGISTER_PROPERTY(InputFieldView, SelectedIndex)
 
 InputFieldView::InputFieldView() {
     SetBindingContext(ObjectRef(*this));

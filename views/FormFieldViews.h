@@ -28,8 +28,6 @@ public:
 
     std::shared_ptr<Platform::Forms::DatePicker> ValuePicker;
 
-    const Platform::Forms::BindableProperty* FindProperty(std::string_view name) const override;
-
 private:
     void BuildElementTree();
 };
@@ -47,8 +45,6 @@ public:
     void SetText(std::string value) { SetValue(TextProperty(), std::move(value)); }
 
     std::shared_ptr<Platform::Forms::Entry> ValueEntry;
-
-    const Platform::Forms::BindableProperty* FindProperty(std::string_view name) const override;
 
 private:
     void BuildElementTree();
@@ -89,8 +85,6 @@ public:
 
     std::shared_ptr<Platform::Forms::Entry> ValueEntry;
     std::shared_ptr<Platform::Forms::Picker> ValuePicker;
-
-    const Platform::Forms::BindableProperty* FindProperty(std::string_view name) const override;
 
 private:
     void BuildElementTree();

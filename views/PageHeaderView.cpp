@@ -7,6 +7,7 @@
 #include "platform/forms/Device.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/MemberRegistry.h"
 #include "platform/forms/MessagingCenter.h"
 #include "platform/forms/markup/MarkupHandlers.h"
 
@@ -17,24 +18,20 @@ const BindableProperty& PageHeaderView::TitleProperty() {
         Texts::HeaderTitlePropertyName, "PageHeaderView", std::string(Texts::PrimaryMenuTitle));
     return *property;
 }
+FORMS_REGISTER_PROPERTY(PageHeaderView, Title)
 
 const BindableProperty& PageHeaderView::FlagProperty() {
     static const auto property = BindableProperty::Create<bool>(Texts::HeaderFlagPropertyName, "PageHeaderView", false);
     return *property;
 }
+FORMS_REGISTER_PROPERTY(PageHeaderView, Flag)
 
 const BindableProperty& PageHeaderView::BarColorProperty() {
     static const auto property = BindableProperty::Create<Color>(Texts::HeaderBarColorPropertyName, "PageHeaderView",
                                                                  Color::FromHex(Texts::HeaderDefaultBarColourHex));
     return *property;
 }
-
-const BindableProperty* PageHeaderView::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {&TitleProperty(), &FlagProperty(), &BarColorProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return ContentView::FindProperty(name);
-}
+FORMS_REGISTER_PROPERTY(PageHeaderView, BarColor)
 
 PageHeaderView::PageHeaderView() {
     SetBindingContext(ObjectRef(*this));
@@ -91,3 +88,4 @@ void PageHeaderView::OnTapped(BindableObject&, const TappedEventArgs&) {
 void PageHeaderView::OnDoubleTapped(BindableObject&, const TappedEventArgs&) {
     MessagingCenter::Send<PageHeaderView>(*this, Texts::HeaderDoubleTappedMessage);
 }
+

@@ -27,8 +27,6 @@ public:
 
     std::shared_ptr<Platform::Forms::Image> LogoImage;
 
-    const Platform::Forms::BindableProperty* FindProperty(std::string_view name) const override;
-
 private:
     void BuildElementTree();
     void OnTapped(Platform::Forms::BindableObject& sender, const Platform::Forms::TappedEventArgs& args);

@@ -5,6 +5,7 @@
 #include "app/Theme.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
+#include "platform/forms/MemberRegistry.h"
 #include "views/ViewSupport.h"
 
 using namespace Platform::Forms;
@@ -15,13 +16,7 @@ const BindableProperty& PeriodRowView::ItemProperty() {
         Texts::RowItemPropertyName, "PeriodRowView", std::make_shared<PeriodRequest>());
     return *property;
 }
-
-const BindableProperty* PeriodRowView::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {&ItemProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return ContentView::FindProperty(name);
-}
+FORMS_REGISTER_PROPERTY(PeriodRowView, Item)
 
 PeriodRowView::PeriodRowView() {
     SetBindingContext(ObjectRef(*this));
@@ -61,3 +56,4 @@ void PeriodRowView::SetItem(std::shared_ptr<PeriodRequest> value) {
     if (!value->StateFlag)
         SetBackgroundColor(Theme::Colour(Texts::PeriodHighlightColourHex));
 }
+

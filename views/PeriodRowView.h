@@ -23,8 +23,6 @@ public:
     std::shared_ptr<Platform::Forms::Label> AmountLabel;
     std::shared_ptr<Platform::Forms::Label> TextLabel;
 
-    const Platform::Forms::BindableProperty* FindProperty(std::string_view name) const override;
-
 private:
     void BuildElementTree();
 };

@@ -5,6 +5,7 @@
 #include "app/Theme.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
+#include "platform/forms/MemberRegistry.h"
 #include "views/ViewSupport.h"
 
 #include <string>
@@ -17,13 +18,7 @@ const BindableProperty& QuantityRowView::ItemProperty() {
         Texts::RowItemPropertyName, "QuantityRowView", std::make_shared<KvarRecord07>());
     return *property;
 }
-
-const BindableProperty* QuantityRowView::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {&ItemProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return ContentView::FindProperty(name);
-}
+FORMS_REGISTER_PROPERTY(QuantityRowView, Item)
 
 QuantityRowView::QuantityRowView() {
     SetBindingContext(ObjectRef(*this));
@@ -61,3 +56,4 @@ void QuantityRowView::SetItem(std::shared_ptr<KvarRecord07> value) {
     AmountLabel2->SetText(value->SecondValue.ToString());
     AmountLabel3->SetText(value->ThirdValue.ToString());
 }
+

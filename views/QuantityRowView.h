@@ -24,8 +24,6 @@ public:
     std::shared_ptr<Platform::Forms::Label> AmountLabel2;
     std::shared_ptr<Platform::Forms::Label> AmountLabel3;
 
-    const Platform::Forms::BindableProperty* FindProperty(std::string_view name) const override;
-
 private:
     void BuildElementTree();
 };

@@ -6,6 +6,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/MemberRegistry.h"
 #include "platform/forms/StackLayout.h"
 #include "platform/forms/markup/MarkupHandlers.h"
 
@@ -40,20 +41,13 @@ ScannerOverlayView::ScannerOverlayView()
     TopRow = FindNamedElement<RowDefinition>(*this, Texts::TopRowName);
 }
 
+// Its two text properties are made per view, so they cannot be registered with the class.
 const BindableProperty* ScannerOverlayView::FindProperty(std::string_view name) const {
     if (name == TopTextProperty->Name())
         return TopTextProperty.get();
     if (name == BottomTextProperty->Name())
         return BottomTextProperty.get();
     return ContentView::FindProperty(name);
-}
-
-IEvent* ScannerOverlayView::FindEvent(std::string_view name) {
-    if (name == "FirstButtonClicked")
-        return &FirstButtonClicked;
-    if (name == "SecondButtonClicked")
-        return &SecondButtonClicked;
-    return ContentView::FindEvent(name);
 }
 
 void ScannerOverlayView::BuildElementTree(const MarkupHandlers& handlers) {
@@ -100,3 +94,6 @@ void ScannerOverlayView::OnSecondButtonClicked(BindableObject&, const EventArgs&
     if (SecondButtonClicked.HasSubscribers())
         SecondButtonClicked.Raise(*this, args);
 }
+
+FORMS_DEFINE_EVENT(ScannerOverlayView, FirstButtonClicked)
+FORMS_DEFINE_EVENT(ScannerOverlayView, SecondButtonClicked)

@@ -33,7 +33,6 @@ public:
     std::shared_ptr<Platform::Forms::RowDefinition> TopRow;
 
     const Platform::Forms::BindableProperty* FindProperty(std::string_view name) const override;
-    Platform::Forms::IEvent* FindEvent(std::string_view name) override;
 
 private:
     void BuildElementTree(const Platform::Forms::MarkupHandlers& handlers);

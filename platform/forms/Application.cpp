@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/forms/Device.h"
 #include "platform/forms/DialogQueue.h"
+#include "platform/forms/MemberRegistry.h"
 #include "platform/forms/NavigationPage.h"
 #include "platform/forms/Page.h"
 #include "platform/forms/TextParsing.h"
@@ -249,12 +250,7 @@ std::vector<std::shared_ptr<Element>> Application::LogicalChildren() const {
     return children;
 }
 
-IEvent* Application::FindEvent(std::string_view name) {
-    if (name == "ModalPushed")
-        return &ModalPushed;
-    if (name == "ModalPopped")
-        return &ModalPopped;
-    return Element::FindEvent(name);
-}
+FORMS_DEFINE_EVENT(Application, ModalPushed)
+FORMS_DEFINE_EVENT(Application, ModalPopped)
 
 } // namespace Platform::Forms

@@ -68,7 +68,6 @@ public:
     Event<NavigationEventArgs> ModalPopped;
 
     std::vector<std::shared_ptr<Element>> LogicalChildren() const override;
-    IEvent* FindEvent(std::string_view name) override;
 
 protected:
     virtual void OnStart() {}

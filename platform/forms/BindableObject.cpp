@@ -3,6 +3,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/BindingExpression.h"
 #include "platform/forms/Element.h"
+#include "platform/forms/MemberRegistry.h"
 #include "platform/tasks/Dispatcher.h"
 
 #include <stdexcept>
@@ -18,6 +19,7 @@ const BindableProperty& BindableObject::BindingContextProperty() {
         BindableProperty::Create<Value>("BindingContext", "BindableObject", Value(), BindingMode::OneWay);
     return *property;
 }
+FORMS_REGISTER_PROPERTY(BindableObject, BindingContext)
 
 BindableObject::Slot* BindableObject::FindSlot(const BindableProperty& property) {
     for (auto& slot : slots_) {
@@ -197,18 +199,10 @@ void BindableObject::ApplyBindings() {
 }
 
 const BindableProperty* BindableObject::FindProperty(std::string_view name) const {
-    if (name == BindingContextProperty().Name())
-        return &BindingContextProperty();
-    return nullptr;
+    return MemberRegistry::FindProperty(*this, name);
 }
 
-IEvent* BindableObject::FindEvent(std::string_view name) {
-    if (name == "PropertyChanged")
-        return &PropertyChanged;
-    if (name == "BindingContextChanged")
-        return &BindingContextChanged;
-    return nullptr;
-}
+IEvent* BindableObject::FindEvent(std::string_view name) { return MemberRegistry::FindEvent(*this, name); }
 
 void BindableObject::DefineMember(std::string name, std::function<Value()> getter) {
     for (auto& member : members_) {
@@ -237,5 +231,8 @@ void BindableObject::OnPropertyChanged(std::string_view propertyName) {
 }
 
 void BindableObject::OnBindingContextChanged() { BindingContextChanged.Raise(*this); }
+
+FORMS_DEFINE_EVENT(BindableObject, PropertyChanged)
+FORMS_DEFINE_EVENT(BindableObject, BindingContextChanged)
 
 } // namespace Platform::Forms

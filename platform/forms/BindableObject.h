@@ -64,10 +64,11 @@ public:
     Value BindingContext() const { return GetValue(BindingContextProperty()); }
     void SetBindingContext(Value context) { SetValue(BindingContextProperty(), std::move(context)); }
 
-    // A bindable property of this object by registered name, or null. Each class with properties of its own
-    // overrides it and asks its base class last.
+    // A bindable property of this object by registered name, or null: one that a class of the object
+    // registered where it defined it (see MemberRegistry). Overridden only by a class whose properties are
+    // created per instance; it asks its base class last.
     virtual const BindableProperty* FindProperty(std::string_view name) const;
-    // An event of this object by name ("Clicked"), or null; overridden like FindProperty.
+    // An event of this object by name ("Clicked"), or null; events are registered like properties.
     virtual IEvent* FindEvent(std::string_view name);
 
     // What a binding path segment of that name reads on this object: a plain member defined with

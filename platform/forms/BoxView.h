@@ -15,8 +15,6 @@ public:
     static const BindableProperty& ColorProperty();
     Forms::Color Color() const { return GetValue<Forms::Color>(ColorProperty()); }
     void SetColor(Forms::Color value) { SetValue(ColorProperty(), value); }
-
-    const BindableProperty* FindProperty(std::string_view name) const override;
 };
 
 } // namespace Platform::Forms

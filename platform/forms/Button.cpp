@@ -28,23 +28,11 @@ void Button::SendReleased() {
         Released.Raise(*this);
 }
 
-const BindableProperty* Button::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {
-        &TextProperty(),        &FontSizeProperty(),   &BorderWidthProperty(),  &BorderColorProperty(),
-        &CornerRadiusProperty(), &TextColorProperty(), &FontFamilyProperty(),   &FontAttributesProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return View::FindProperty(name);
-}
-
-IEvent* Button::FindEvent(std::string_view name) {
-    if (name == "Clicked")
-        return &Clicked;
-    if (name == "Pressed")
-        return &Pressed;
-    if (name == "Released")
-        return &Released;
-    return View::FindEvent(name);
-}
+FORMS_REGISTER_PROPERTY(Button, TextColor)
+FORMS_REGISTER_PROPERTY(Button, FontFamily)
+FORMS_REGISTER_PROPERTY(Button, FontAttributes)
+FORMS_DEFINE_EVENT(Button, Clicked)
+FORMS_DEFINE_EVENT(Button, Pressed)
+FORMS_DEFINE_EVENT(Button, Released)
 
 } // namespace Platform::Forms

@@ -53,9 +53,6 @@ public:
     void SendClicked();
     void SendPressed();
     void SendReleased();
-
-    const BindableProperty* FindProperty(std::string_view name) const override;
-    IEvent* FindEvent(std::string_view name) override;
 };
 
 } // namespace Platform::Forms

@@ -17,10 +17,4 @@ std::vector<std::shared_ptr<Element>> ContentPage::LogicalChildren() const {
     return children;
 }
 
-const BindableProperty* ContentPage::FindProperty(std::string_view name) const {
-    if (name == ContentProperty().Name())
-        return &ContentProperty();
-    return Page::FindProperty(name);
-}
-
 } // namespace Platform::Forms

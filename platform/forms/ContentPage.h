@@ -19,7 +19,6 @@ public:
     void SetContent(std::shared_ptr<View> content) { SetValue(ContentProperty(), std::move(content)); }
 
     std::vector<std::shared_ptr<Element>> LogicalChildren() const override;
-    const BindableProperty* FindProperty(std::string_view name) const override;
 };
 
 } // namespace Platform::Forms

@@ -21,12 +21,6 @@ std::vector<std::shared_ptr<Element>> ContentView::LogicalChildren() const {
     return children;
 }
 
-const BindableProperty* ContentView::FindProperty(std::string_view name) const {
-    if (name == ContentProperty().Name())
-        return &ContentProperty();
-    if (name == Layout::PaddingProperty().Name())
-        return &Layout::PaddingProperty();
-    return View::FindProperty(name);
-}
+FORMS_SHARE_PROPERTY(ContentView, Layout, Padding)
 
 } // namespace Platform::Forms

@@ -27,24 +27,13 @@ void DatePicker::SendDateSelected(DateTime date) {
         SetDate(date);
 }
 
-const BindableProperty* DatePicker::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {&DateProperty(), &FormatProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return View::FindProperty(name);
-}
-
-IEvent* DatePicker::FindEvent(std::string_view name) {
-    if (name == "DateSelected")
-        return &DateSelected;
-    return View::FindEvent(name);
-}
-
 DateTime TextConversion<DateTime>::FromText(std::string_view text) {
     DateTime date;
     if (!DateTime::TryParseIso8601(TextParsing::Trim(text), date))
         throw FormatError("'" + std::string(text) + "' is not a date");
     return date;
 }
+
+FORMS_DEFINE_EVENT(DatePicker, DateSelected)
 
 } // namespace Platform::Forms

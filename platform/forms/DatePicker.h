@@ -38,9 +38,6 @@ public:
     // User input; ignored while the picker is disabled.
     void SendDateSelected(DateTime date);
 
-    const BindableProperty* FindProperty(std::string_view name) const override;
-    IEvent* FindEvent(std::string_view name) override;
-
 private:
     static BindableProperty::Callbacks DateCallbacks();
 };

@@ -1,5 +1,7 @@
 #include "platform/forms/Element.h"
 
+#include "platform/forms/MemberRegistry.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -75,12 +77,7 @@ void Element::OnBindingContextChanged() {
     BindableObject::OnBindingContextChanged();
 }
 
-IEvent* Element::FindEvent(std::string_view name) {
-    if (name == "ChildAdded")
-        return &ChildAdded;
-    if (name == "ChildRemoved")
-        return &ChildRemoved;
-    return BindableObject::FindEvent(name);
-}
+FORMS_DEFINE_EVENT(Element, ChildAdded)
+FORMS_DEFINE_EVENT(Element, ChildRemoved)
 
 } // namespace Platform::Forms

@@ -74,8 +74,6 @@ public:
     Event<ElementEventArgs> ChildAdded;
     Event<ElementEventArgs> ChildRemoved;
 
-    IEvent* FindEvent(std::string_view name) override;
-
 protected:
     Element() = default;
 

@@ -35,22 +35,10 @@ void Entry::SendCompleted() {
         Completed.Raise(*this);
 }
 
-const BindableProperty* Entry::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {
-        &TextProperty(),     &PlaceholderProperty(), &IsPasswordProperty(),
-        &KeyboardProperty(), &FontSizeProperty(),    &TextColorProperty(),
-        &FontFamilyProperty(), &HorizontalTextAlignmentProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return View::FindProperty(name);
-}
-
-IEvent* Entry::FindEvent(std::string_view name) {
-    if (name == "TextChanged")
-        return &TextChanged;
-    if (name == "Completed")
-        return &Completed;
-    return View::FindEvent(name);
-}
+FORMS_REGISTER_PROPERTY(Entry, TextColor)
+FORMS_REGISTER_PROPERTY(Entry, FontFamily)
+FORMS_REGISTER_PROPERTY(Entry, HorizontalTextAlignment)
+FORMS_DEFINE_EVENT(Entry, TextChanged)
+FORMS_DEFINE_EVENT(Entry, Completed)
 
 } // namespace Platform::Forms

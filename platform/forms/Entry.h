@@ -61,9 +61,6 @@ public:
     // User input; ignored while the entry is disabled.
     void SendTextEdited(std::string text);
     void SendCompleted();
-
-    const BindableProperty* FindProperty(std::string_view name) const override;
-    IEvent* FindEvent(std::string_view name) override;
 };
 
 } // namespace Platform::Forms

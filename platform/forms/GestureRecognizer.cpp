@@ -18,16 +18,6 @@ FORMS_DEFINE_PROPERTY(TapGestureRecognizer, NumberOfTapsRequired, int, 1, Bindin
 
 void TapGestureRecognizer::SendTapped(View& view) { Tapped.Raise(view, TappedEventArgs()); }
 
-const BindableProperty* TapGestureRecognizer::FindProperty(std::string_view name) const {
-    if (name == NumberOfTapsRequiredProperty().Name())
-        return &NumberOfTapsRequiredProperty();
-    return GestureRecognizer::FindProperty(name);
-}
-
-IEvent* TapGestureRecognizer::FindEvent(std::string_view name) {
-    if (name == "Tapped")
-        return &Tapped;
-    return GestureRecognizer::FindEvent(name);
-}
+FORMS_DEFINE_EVENT(TapGestureRecognizer, Tapped)
 
 } // namespace Platform::Forms

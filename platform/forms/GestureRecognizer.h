@@ -28,9 +28,6 @@ public:
 
     // User input: the view was tapped as this recognizer requires.
     void SendTapped(View& view);
-
-    const BindableProperty* FindProperty(std::string_view name) const override;
-    IEvent* FindEvent(std::string_view name) override;
 };
 
 } // namespace Platform::Forms

@@ -42,11 +42,4 @@ std::vector<std::shared_ptr<Element>> Grid::LogicalChildren() const {
     return children;
 }
 
-const BindableProperty* Grid::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {&RowSpacingProperty(), &ColumnSpacingProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return Layout::FindProperty(name);
-}
-
 } // namespace Platform::Forms

@@ -47,7 +47,6 @@ public:
     void Add(std::shared_ptr<View> view, int column, int row, int columnSpan = 1, int rowSpan = 1);
 
     std::vector<std::shared_ptr<Element>> LogicalChildren() const override;
-    const BindableProperty* FindProperty(std::string_view name) const override;
 
 private:
     ObservableCollection<std::shared_ptr<RowDefinition>> rowDefinitions_;

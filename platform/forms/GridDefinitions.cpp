@@ -17,16 +17,4 @@ ColumnDefinition::ColumnDefinition(GridLength width) {
         SetWidth(width);
 }
 
-const BindableProperty* RowDefinition::FindProperty(std::string_view name) const {
-    if (name == HeightProperty().Name())
-        return &HeightProperty();
-    return Element::FindProperty(name);
-}
-
-const BindableProperty* ColumnDefinition::FindProperty(std::string_view name) const {
-    if (name == WidthProperty().Name())
-        return &WidthProperty();
-    return Element::FindProperty(name);
-}
-
 } // namespace Platform::Forms

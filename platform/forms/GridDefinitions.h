@@ -13,8 +13,6 @@ public:
     static const BindableProperty& HeightProperty();
     GridLength Height() const { return GetValue<GridLength>(HeightProperty()); }
     void SetHeight(GridLength value) { SetValue(HeightProperty(), value); }
-
-    const BindableProperty* FindProperty(std::string_view name) const override;
 };
 
 // The width of one grid column.
@@ -25,8 +23,6 @@ public:
     static const BindableProperty& WidthProperty();
     GridLength Width() const { return GetValue<GridLength>(WidthProperty()); }
     void SetWidth(GridLength value) { SetValue(WidthProperty(), value); }
-
-    const BindableProperty* FindProperty(std::string_view name) const override;
 };
 
 } // namespace Platform::Forms

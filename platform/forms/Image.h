@@ -20,8 +20,6 @@ public:
     void SetSource(ImageSource value) { SetValue(SourceProperty(), std::move(value)); }
     Forms::Aspect Aspect() const { return GetValue<Forms::Aspect>(AspectProperty()); }
     void SetAspect(Forms::Aspect value) { SetValue(AspectProperty(), value); }
-
-    const BindableProperty* FindProperty(std::string_view name) const override;
 };
 
 } // namespace Platform::Forms

@@ -11,14 +11,9 @@ FORMS_DEFINE_PROPERTY(Label, Text, std::string, std::string())
 FORMS_DEFINE_PROPERTY(Label, FontSize, double, 17.0, BindingMode::OneWay, TextElement::FontSizeCallbacks())
 FORMS_DEFINE_PROPERTY(Label, VerticalTextAlignment, TextAlignment, TextAlignment::Start)
 
-const BindableProperty* Label::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {
-        &TextProperty(),       &FontSizeProperty(),       &VerticalTextAlignmentProperty(),
-        &TextColorProperty(),  &FontFamilyProperty(),     &FontAttributesProperty(),
-        &HorizontalTextAlignmentProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return View::FindProperty(name);
-}
+FORMS_REGISTER_PROPERTY(Label, TextColor)
+FORMS_REGISTER_PROPERTY(Label, FontFamily)
+FORMS_REGISTER_PROPERTY(Label, FontAttributes)
+FORMS_REGISTER_PROPERTY(Label, HorizontalTextAlignment)
 
 } // namespace Platform::Forms

@@ -40,8 +40,6 @@ public:
     void SetHorizontalTextAlignment(TextAlignment value) { SetValue(HorizontalTextAlignmentProperty(), value); }
     TextAlignment VerticalTextAlignment() const { return GetValue<TextAlignment>(VerticalTextAlignmentProperty()); }
     void SetVerticalTextAlignment(TextAlignment value) { SetValue(VerticalTextAlignmentProperty(), value); }
-
-    const BindableProperty* FindProperty(std::string_view name) const override;
 };
 
 } // namespace Platform::Forms

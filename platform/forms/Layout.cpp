@@ -14,10 +14,4 @@ std::vector<std::shared_ptr<Element>> Layout::LogicalChildren() const {
     return children;
 }
 
-const BindableProperty* Layout::FindProperty(std::string_view name) const {
-    if (name == PaddingProperty().Name())
-        return &PaddingProperty();
-    return View::FindProperty(name);
-}
-
 } // namespace Platform::Forms

@@ -17,7 +17,6 @@ public:
     const ObservableCollection<std::shared_ptr<View>>& Children() const { return children_; }
 
     std::vector<std::shared_ptr<Element>> LogicalChildren() const override;
-    const BindableProperty* FindProperty(std::string_view name) const override;
 
 protected:
     Layout();

@@ -68,12 +68,7 @@ std::vector<std::shared_ptr<Element>> NavigationPage::LogicalChildren() const {
     return children;
 }
 
-IEvent* NavigationPage::FindEvent(std::string_view name) {
-    if (name == "Pushed")
-        return &Pushed;
-    if (name == "Popped")
-        return &Popped;
-    return Page::FindEvent(name);
-}
+FORMS_DEFINE_EVENT(NavigationPage, Pushed)
+FORMS_DEFINE_EVENT(NavigationPage, Popped)
 
 } // namespace Platform::Forms

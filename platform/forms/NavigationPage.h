@@ -33,7 +33,6 @@ public:
     Event<NavigationEventArgs> Popped;
 
     std::vector<std::shared_ptr<Element>> LogicalChildren() const override;
-    IEvent* FindEvent(std::string_view name) override;
 
 protected:
     // The top page decides first; otherwise a page above the root is popped.

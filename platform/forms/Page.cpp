@@ -101,19 +101,7 @@ Application* Page::FindApplication() const {
     return nullptr;
 }
 
-const BindableProperty* Page::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {&TitleProperty(), &SafeAreaInsetsProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return VisualElement::FindProperty(name);
-}
-
-IEvent* Page::FindEvent(std::string_view name) {
-    if (name == "Appearing")
-        return &Appearing;
-    if (name == "Disappearing")
-        return &Disappearing;
-    return VisualElement::FindEvent(name);
-}
+FORMS_DEFINE_EVENT(Page, Appearing)
+FORMS_DEFINE_EVENT(Page, Disappearing)
 
 } // namespace Platform::Forms

@@ -57,9 +57,6 @@ public:
     // The application whose tree holds this page, or null.
     Application* FindApplication() const;
 
-    const BindableProperty* FindProperty(std::string_view name) const override;
-    IEvent* FindEvent(std::string_view name) override;
-
 protected:
     virtual void OnAppearing() {}
     virtual void OnDisappearing() {}

@@ -90,18 +90,6 @@ void Picker::SendItemSelected(int index) {
         SetSelectedIndex(index);
 }
 
-const BindableProperty* Picker::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {&TitleProperty(), &ItemsSourceProperty(),
-                                                         &SelectedIndexProperty(), &SelectedItemProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return View::FindProperty(name);
-}
-
-IEvent* Picker::FindEvent(std::string_view name) {
-    if (name == "SelectedIndexChanged")
-        return &SelectedIndexChanged;
-    return View::FindEvent(name);
-}
+FORMS_DEFINE_EVENT(Picker, SelectedIndexChanged)
 
 } // namespace Platform::Forms

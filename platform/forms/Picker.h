@@ -47,9 +47,6 @@ public:
     // for an index outside the list.
     void SendItemSelected(int index);
 
-    const BindableProperty* FindProperty(std::string_view name) const override;
-    IEvent* FindEvent(std::string_view name) override;
-
 private:
     static BindableProperty::Callbacks ItemsSourceCallbacks();
     static BindableProperty::Callbacks SelectedIndexCallbacks();

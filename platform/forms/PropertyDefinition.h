@@ -1,20 +1,24 @@
 #pragma once
 
 #include "platform/forms/BindableProperty.h"
+#include "platform/forms/MemberRegistry.h"
 
 // Defines the accessor of a bindable property created once per class, in the class's .cpp:
 //
 //     FORMS_DEFINE_PROPERTY(Label, Text, std::string, std::string())
 //
-// defines `const BindableProperty& Label::TextProperty()`, registered as "Text" of "Label". The arguments after
+// defines `const BindableProperty& Label::TextProperty()`, registered as "Text" of "Label", and makes it a property
+// that markup, styles and bindings find by that name on every Label (see MemberRegistry). The arguments after
 // the type are those of BindableProperty::Create after the declaring type: default value, then optionally the
 // default binding mode and the callbacks.
 #define FORMS_DEFINE_PROPERTY(Class, Name, Type, ...)                                                            \
     const ::Platform::Forms::BindableProperty& Class::Name##Property() {                                         \
         static const auto property = ::Platform::Forms::BindableProperty::Create<Type>(#Name, #Class, __VA_ARGS__); \
         return *property;                                                                                         \
-    }
+    }                                                                                                             \
+    FORMS_REGISTER_PROPERTY(Class, Name)
 
+// Attached properties are found through the type that defines them ("Grid.Row"), in the TypeRegistry.
 #define FORMS_DEFINE_ATTACHED_PROPERTY(Class, Name, Type, ...)                                                   \
     const ::Platform::Forms::BindableProperty& Class::Name##Property() {                                         \
         static const auto property =                                                                              \

@@ -22,12 +22,6 @@ std::vector<std::shared_ptr<Element>> ScrollView::LogicalChildren() const {
     return children;
 }
 
-const BindableProperty* ScrollView::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {&ContentProperty(), &ScrollYProperty(),
-                                                         &Layout::PaddingProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return View::FindProperty(name);
-}
+FORMS_SHARE_PROPERTY(ScrollView, Layout, Padding)
 
 } // namespace Platform::Forms

@@ -27,7 +27,6 @@ public:
     void SetPadding(const Thickness& value);
 
     std::vector<std::shared_ptr<Element>> LogicalChildren() const override;
-    const BindableProperty* FindProperty(std::string_view name) const override;
 };
 
 } // namespace Platform::Forms

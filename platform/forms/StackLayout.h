@@ -18,8 +18,6 @@ public:
     void SetOrientation(StackOrientation value) { SetValue(OrientationProperty(), value); }
     double Spacing() const { return GetValue<double>(SpacingProperty()); }
     void SetSpacing(double value) { SetValue(SpacingProperty(), value); }
-
-    const BindableProperty* FindProperty(std::string_view name) const override;
 };
 
 } // namespace Platform::Forms

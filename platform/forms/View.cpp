@@ -15,12 +15,4 @@ std::vector<std::shared_ptr<Element>> View::LogicalChildren() const {
     return {gestureRecognizers_.begin(), gestureRecognizers_.end()};
 }
 
-const BindableProperty* View::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {&MarginProperty(), &HorizontalOptionsProperty(),
-                                                         &VerticalOptionsProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return VisualElement::FindProperty(name);
-}
-
 } // namespace Platform::Forms

@@ -29,7 +29,6 @@ public:
     }
 
     std::vector<std::shared_ptr<Element>> LogicalChildren() const override;
-    const BindableProperty* FindProperty(std::string_view name) const override;
 
 protected:
     View();

@@ -51,22 +51,7 @@ void VisualElement::Unfocus() {
     Unfocused.Raise(*this, FocusEventArgs(*this, false));
 }
 
-const BindableProperty* VisualElement::FindProperty(std::string_view name) const {
-    static const BindableProperty* const properties[] = {
-        &IsVisibleProperty(),        &IsEnabledProperty(), &BackgroundColorProperty(), &HeightRequestProperty(),
-        &WidthRequestProperty(),     &InputTransparentProperty(), &StyleProperty(),    &IsFocusedProperty(),
-        &BoundsProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return Element::FindProperty(name);
-}
-
-IEvent* VisualElement::FindEvent(std::string_view name) {
-    if (name == "Focused")
-        return &Focused;
-    if (name == "Unfocused")
-        return &Unfocused;
-    return Element::FindEvent(name);
-}
+FORMS_DEFINE_EVENT(VisualElement, Focused)
+FORMS_DEFINE_EVENT(VisualElement, Unfocused)
 
 } // namespace Platform::Forms

@@ -61,9 +61,6 @@ public:
     // Calls the visitor's Visit for the element's control type (see ControlVisitor.h).
     virtual void Accept(ControlVisitor& visitor) = 0;
 
-    const BindableProperty* FindProperty(std::string_view name) const override;
-    IEvent* FindEvent(std::string_view name) override;
-
 protected:
     VisualElement() = default;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
+#include "platform/forms/MemberRegistry.h"
 #include "platform/media/Camera.h"
 
 namespace Platform::Scanner {
@@ -53,13 +54,6 @@ void LandscapeScannerPage::SetIsScanning(bool scanning)
     UpdateCamera();
 }
 
-Forms::IEvent* LandscapeScannerPage::FindEvent(std::string_view name)
-{
-    if (name == "ScanResultReceived")
-        return &ScanResultReceived;
-    return ContentPage::FindEvent(name);
-}
-
 void LandscapeScannerPage::OnAppearing()
 {
     ContentPage::OnAppearing();
@@ -81,5 +75,7 @@ void LandscapeScannerPage::UpdateCamera()
     else
         analyzer_.Stop();
 }
+
+FORMS_DEFINE_EVENT(LandscapeScannerPage, ScanResultReceived)
 
 } // namespace Platform::Scanner

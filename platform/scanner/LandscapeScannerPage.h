@@ -50,8 +50,6 @@ public:
     // The sender is the page.
     Forms::Event<ScanResult> ScanResultReceived;
 
-    Forms::IEvent* FindEvent(std::string_view name) override;
-
 protected:
     void OnAppearing() override;
     void OnDisappearing() override;

@@ -71,20 +71,6 @@ void ScannerDefaultOverlay::OnPropertyChanged(std::string_view propertyName)
         flashButton_->SetIsVisible(ShowFlashButton());
 }
 
-const BindableProperty* ScannerDefaultOverlay::FindProperty(std::string_view name) const
-{
-    static const BindableProperty* const properties[] = {&TopTextProperty(), &BottomTextProperty(),
-                                                         &ShowFlashButtonProperty()};
-    if (auto* property = BindableProperty::FindByName(properties, name))
-        return property;
-    return Grid::FindProperty(name);
-}
-
-IEvent* ScannerDefaultOverlay::FindEvent(std::string_view name)
-{
-    if (name == "FlashButtonClicked")
-        return &FlashButtonClicked;
-    return Grid::FindEvent(name);
-}
+FORMS_DEFINE_EVENT(ScannerDefaultOverlay, FlashButtonClicked)
 
 } // namespace Platform::Scanner

@@ -33,9 +33,6 @@ public:
     const std::shared_ptr<Forms::Label>& BottomLabel() const { return bottomLabel_; }
     const std::shared_ptr<Forms::Button>& FlashButton() const { return flashButton_; }
 
-    const Forms::BindableProperty* FindProperty(std::string_view name) const override;
-    Forms::IEvent* FindEvent(std::string_view name) override;
-
 protected:
     void OnPropertyChanged(std::string_view propertyName) override;
 
