@@ -120,6 +120,20 @@ TEST_F(AppDelegateTest, LaunchRegistersTheServicesAndShowsTheHub) {
     EXPECT_TRUE(frameworkReadyFirst_);
 }
 
+TEST(AppDelegateLaunchTest, LaunchWithoutARootPageFactoryIsAClearError) {
+    Platform::Storage::TemporaryDataDirectory dataDirectory;
+    AppDelegate::SetRootPageFactory(nullptr);
+    AppDelegate::Register();
+    try {
+        (void)UIApplication::Launch({"fieldapp"}, std::nullopt, AppDelegate::ClassName);
+        ADD_FAILURE() << "the launch went on without a root page";
+    } catch (const std::logic_error& error) {
+        EXPECT_NE(std::string(error.what()).find("root page factory"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(UIApplication::SharedApplication(), nullptr);
+    Platform::Storage::StateDatabase::CloseShared();
+}
+
 TEST_F(AppDelegateTest, PortraitBeforeTheApplicationObjectExists) {
     AppDelegate fresh;
     EXPECT_EQ(fresh.GetSupportedInterfaceOrientations(*application_, nullptr), Portrait);
