@@ -129,10 +129,76 @@ bool TryReadShortDecimal(std::string_view token, Platform::Decimal& result) {
     return true;
 }
 
+enum class Converted { Ok, Malformed, OtherKind, OutOfRange };
+
+// Both readers convert numbers here, so they accept the same tokens and give the same values.
+Converted ConvertInt32(std::string_view token, std::int32_t& result) {
+    if (!IsJsonNumber(token))
+        return Converted::Malformed;
+    std::size_t i = token[0] == '-' ? 1 : 0;
+    std::int64_t magnitude = 0;
+    for (; i < token.size(); ++i) {
+        if (!IsDigit(token[i]))
+            return Converted::OtherKind;
+        magnitude = magnitude * 10 + (token[i] - '0');
+        if (magnitude > std::int64_t{2147483648})
+            return Converted::OutOfRange;
+    }
+    std::int64_t value = token[0] == '-' ? -magnitude : magnitude;
+    if (value > std::int64_t{2147483647})
+        return Converted::OutOfRange;
+    result = static_cast<std::int32_t>(value);
+    return Converted::Ok;
+}
+
+Converted ConvertDecimal(std::string_view token, Platform::Decimal& result) {
+    if (TryReadShortDecimal(token, result))
+        return Converted::Ok;
+    try {
+        result = Platform::Decimal::Parse(token);
+        return Converted::Ok;
+    } catch (const Platform::OverflowException&) {
+        return Converted::OutOfRange;
+    } catch (const Platform::FormatException&) {
+        return Converted::Malformed;
+    }
+}
+
 struct PathPart {
     std::string_view Name; // empty for an index
     std::size_t Index = 0;
 };
+
+// A plain member takes the value straight into its storage; a property gets it through its setter.
+template <class T>
+void Store(const Field& field, void* record, const T& value) {
+    if (void* storage = field.Storage(record))
+        *static_cast<T*>(storage) = value;
+    else
+        field.Set(record, value);
+}
+
+void StoreText(const Field& field, void* record, std::string_view text) {
+    if (void* storage = field.Storage(record)) {
+        auto& target = *static_cast<std::optional<std::string>*>(storage);
+        if (target)
+            target->assign(text); // keeps the buffer the text already has
+        else
+            target.emplace(text);
+    } else {
+        field.Set(record, std::string(text));
+    }
+}
+
+void StoreAbsent(const Field& field, void* record) {
+    if (field.Kind() == FieldKind::Text) {
+        if (void* storage = field.Storage(record)) {
+            static_cast<std::optional<std::string>*>(storage)->reset();
+            return;
+        }
+    }
+    field.Set(record, std::monostate());
+}
 
 // Follows where the reader is, so an error can say which record, member and element it was in.
 class Reader {
@@ -221,37 +287,6 @@ public:
         }
     }
 
-    // A plain member takes the value straight into its storage; a property gets it through its setter.
-    template <class T>
-    static void Store(const Field& field, void* record, const T& value) {
-        if (void* storage = field.Storage(record))
-            *static_cast<T*>(storage) = value;
-        else
-            field.Set(record, value);
-    }
-
-    static void StoreText(const Field& field, void* record, std::string_view text) {
-        if (void* storage = field.Storage(record)) {
-            auto& target = *static_cast<std::optional<std::string>*>(storage);
-            if (target)
-                target->assign(text); // keeps the buffer the text already has
-            else
-                target.emplace(text);
-        } else {
-            field.Set(record, std::string(text));
-        }
-    }
-
-    static void StoreAbsent(const Field& field, void* record) {
-        if (field.Kind() == FieldKind::Text) {
-            if (void* storage = field.Storage(record)) {
-                static_cast<std::optional<std::string>*>(storage)->reset();
-                return;
-            }
-        }
-        field.Set(record, std::monostate());
-    }
-
     void ReadField(od::value& value, void* record, const FieldTable& table, const Field& field) {
         od::json_type type = TypeOf(value, table, &field);
         auto wrongType = [&](std::string_view expected) {
@@ -326,35 +361,26 @@ public:
     std::int32_t ReadInt32(od::value& value, const FieldTable& table, const Field& field) {
         // The raw token, checked here: it is neither trimmed nor validated by the parser.
         std::string_view token = TrimToken(value.raw_json_token());
-        if (!IsJsonNumber(token))
-            Fail(table, &field, "malformed number " + Quote(token));
-        std::size_t i = token[0] == '-' ? 1 : 0;
-        std::int64_t magnitude = 0;
-        for (; i < token.size(); ++i) {
-            if (!IsDigit(token[i]))
-                Fail(table, &field, "expected a 32-bit integer, found " + Quote(token));
-            magnitude = magnitude * 10 + (token[i] - '0');
-            if (magnitude > std::int64_t{2147483648})
-                Fail(table, &field, "number out of range for a 32-bit integer: " + Quote(token));
-        }
-        std::int64_t result = token[0] == '-' ? -magnitude : magnitude;
-        if (result > std::int64_t{2147483647})
+        std::int32_t result = 0;
+        switch (ConvertInt32(token, result)) {
+        case Converted::Ok: return result;
+        case Converted::Malformed: Fail(table, &field, "malformed number " + Quote(token));
+        case Converted::OtherKind: Fail(table, &field, "expected a 32-bit integer, found " + Quote(token));
+        case Converted::OutOfRange:
             Fail(table, &field, "number out of range for a 32-bit integer: " + Quote(token));
-        return static_cast<std::int32_t>(result);
+        }
+        return result;
     }
 
     Platform::Decimal ReadDecimal(od::value& value, const FieldTable& table, const Field& field) {
         std::string_view token = TrimToken(value.raw_json_token());
         Platform::Decimal result;
-        if (TryReadShortDecimal(token, result))
-            return result;
-        try {
-            return Platform::Decimal::Parse(token);
-        } catch (const Platform::OverflowException&) {
-            Fail(table, &field, "number out of range for a decimal: " + Quote(token));
-        } catch (const Platform::FormatException&) {
-            Fail(table, &field, "malformed number " + Quote(token));
+        switch (ConvertDecimal(token, result)) {
+        case Converted::OutOfRange: Fail(table, &field, "number out of range for a decimal: " + Quote(token));
+        case Converted::Ok: break;
+        default: Fail(table, &field, "malformed number " + Quote(token));
         }
+        return result;
     }
 
     // Walks a value nobody reads, so malformed text inside it is still an error.
@@ -400,6 +426,7 @@ private:
 // reading a small body.
 struct ThreadState {
     od::parser Parser;
+    simdjson::dom::parser Dom;
     std::vector<char> Buffer;
 };
 
@@ -419,6 +446,268 @@ od::document Open(std::string_view json, const FieldTable& table, Reader& reader
     if (auto error = state.Parser.iterate(input).get(document))
         reader.FailJson(table, nullptr, error);
     return document;
+}
+
+// The quick reader. simdjson's DOM parser first checks the whole text (structure, strings and their escapes,
+// UTF-8, numbers, literals, nothing after the value), which its SIMD kernels do much faster than walking it
+// value by value; the text is then read by a plain scan that needs no checks of its own. Whatever that scan
+// does not handle exactly as the full reader would (a value of the wrong type, a number a converter refuses,
+// a \u escape, nesting beyond the full reader's limit, any exception) makes it give up: the caller then
+// reads the text again with the full reader, which throws its own error or accepts it after all. So what is
+// accepted, what each record holds and every error message stay the full reader's.
+class QuickReader {
+public:
+    explicit QuickReader(std::string_view json) : at_(json.data()) {}
+
+    bool Object(void* record, const FieldTable& table, int depth) {
+        if (depth > MaxSkipDepth)
+            return false;
+        const std::span<const Field> fields = table.Fields();
+        std::size_t hint = 0;
+        ++at_; // {
+        SkipWhite();
+        if (*at_ == '}') {
+            ++at_;
+            return true;
+        }
+        while (true) {
+            std::string_view key;
+            if (!String(key))
+                return false;
+            const Field* field = nullptr;
+            if (hint < fields.size() && fields[hint].Name() == key)
+                field = &fields[hint++];
+            else
+                field = table.Find(key, hint);
+            SkipWhite();
+            ++at_; // :
+            SkipWhite();
+            if (!field || field->IsReadOnly()) {
+                if (!Skip(0))
+                    return false;
+            } else if (!Value(record, *field, depth)) {
+                return false;
+            }
+            SkipWhite();
+            if (*at_++ == '}')
+                return true;
+            SkipWhite(); // after ,
+        }
+    }
+
+    // The elements of an array of records, each through append(target).
+    template <class Append>
+    bool Elements(void* target, const FieldTable& table, int depth, Append append) {
+        ++at_; // [
+        SkipWhite();
+        if (*at_ == ']') {
+            ++at_;
+            return true;
+        }
+        while (true) {
+            if (*at_ != '{' || !Object(append(target), table, depth + 1))
+                return false;
+            SkipWhite();
+            if (*at_++ == ']')
+                return true;
+            SkipWhite();
+        }
+    }
+
+    char Peek() {
+        SkipWhite();
+        return *at_;
+    }
+
+private:
+    void SkipWhite() {
+        while (IsJsonWhite(*at_))
+            ++at_;
+    }
+
+    // A string at the opening quote; the text of one with escapes is built in a buffer reused until the next.
+    bool String(std::string_view& text) {
+        const char* start = ++at_;
+        while (*at_ != '"' && *at_ != '\\')
+            ++at_;
+        if (*at_ == '"') {
+            text = std::string_view(start, static_cast<std::size_t>(at_++ - start));
+            return true;
+        }
+        unescaped_.assign(start, at_);
+        while (*at_ != '"') {
+            if (*at_ != '\\') {
+                const char* run = at_;
+                while (*at_ != '"' && *at_ != '\\')
+                    ++at_;
+                unescaped_.append(run, at_);
+                continue;
+            }
+            switch (at_[1]) {
+            case '"': unescaped_ += '"'; break;
+            case '\\': unescaped_ += '\\'; break;
+            case '/': unescaped_ += '/'; break;
+            case 'b': unescaped_ += '\b'; break;
+            case 'f': unescaped_ += '\f'; break;
+            case 'n': unescaped_ += '\n'; break;
+            case 'r': unescaped_ += '\r'; break;
+            case 't': unescaped_ += '\t'; break;
+            default: return false; // \u: the full reader decodes it
+            }
+            at_ += 2;
+        }
+        ++at_;
+        text = unescaped_;
+        return true;
+    }
+
+    std::string_view Number() {
+        const char* start = at_;
+        while (IsDigit(*at_) || *at_ == '-' || *at_ == '+' || *at_ == '.' || *at_ == 'e' || *at_ == 'E')
+            ++at_;
+        return std::string_view(start, static_cast<std::size_t>(at_ - start));
+    }
+
+    bool Value(void* record, const Field& field, int depth) {
+        const char first = *at_;
+        switch (field.Kind()) {
+        case FieldKind::Text: {
+            if (first == 'n') {
+                at_ += 4;
+                StoreAbsent(field, record);
+                return true;
+            }
+            std::string_view text;
+            if (first != '"' || !String(text))
+                return false;
+            StoreText(field, record, text);
+            return true;
+        }
+        case FieldKind::Int32: {
+            std::int32_t value = 0;
+            if ((first != '-' && !IsDigit(first)) || ConvertInt32(Number(), value) != Converted::Ok)
+                return false;
+            Store(field, record, value);
+            return true;
+        }
+        case FieldKind::Bool:
+            if (first != 't' && first != 'f')
+                return false;
+            at_ += first == 't' ? 4 : 5;
+            Store(field, record, first == 't');
+            return true;
+        case FieldKind::Decimal: {
+            Platform::Decimal value;
+            if ((first != '-' && !IsDigit(first)) || ConvertDecimal(Number(), value) != Converted::Ok)
+                return false;
+            Store(field, record, value);
+            return true;
+        }
+        case FieldKind::DateTime: {
+            std::string_view text;
+            Platform::DateTime value;
+            if (first != '"' || !String(text) || !Platform::DateTime::TryParseIso8601(text, value))
+                return false;
+            Store(field, record, value);
+            return true;
+        }
+        case FieldKind::Record:
+            if (first == 'n') {
+                at_ += 4;
+                field.Set(record, std::monostate());
+                return true;
+            }
+            return first == '{' && Object(field.EmplaceRecord(record), *field.ElementTable(), depth + 1);
+        case FieldKind::RecordList:
+            if (first == 'n') {
+                at_ += 4;
+                field.Set(record, std::monostate());
+                return true;
+            }
+            if (first != '[')
+                return false;
+            field.BeginList(record);
+            return Elements(record, *field.ElementTable(), depth + 1,
+                            [&field](void* r) { return field.AppendElement(r); });
+        }
+        return false;
+    }
+
+    // A string nobody reads: only its end matters, the parser has checked its escapes.
+    void SkipString() {
+        ++at_;
+        while (*at_ != '"')
+            at_ += *at_ == '\\' ? 2 : 1;
+        ++at_;
+    }
+
+    // A value nobody reads, nested no deeper than the full reader walks.
+    bool Skip(int depth) {
+        if (depth > MaxSkipDepth)
+            return false;
+        switch (*at_) {
+        case '{':
+            ++at_;
+            SkipWhite();
+            if (*at_ == '}') {
+                ++at_;
+                return true;
+            }
+            while (true) {
+                SkipString();
+                SkipWhite();
+                ++at_; // :
+                SkipWhite();
+                if (!Skip(depth + 1))
+                    return false;
+                SkipWhite();
+                if (*at_++ == '}')
+                    return true;
+                SkipWhite();
+            }
+        case '[':
+            ++at_;
+            SkipWhite();
+            if (*at_ == ']') {
+                ++at_;
+                return true;
+            }
+            while (true) {
+                if (!Skip(depth + 1))
+                    return false;
+                SkipWhite();
+                if (*at_++ == ']')
+                    return true;
+                SkipWhite();
+            }
+        case '"': SkipString(); return true;
+        case 't':
+        case 'n': at_ += 4; return true;
+        case 'f': at_ += 5; return true;
+        default: Number(); return true;
+        }
+    }
+
+    const char* at_;
+    std::string unescaped_;
+};
+
+// The text checked by the DOM parser, or nothing when it finds a fault (the full reader then reports it).
+// The checked text is the copy in the thread's buffer.
+std::optional<std::string_view> Checked(std::string_view json, std::size_t* rootElements = nullptr) {
+    auto& state = State();
+    state.Buffer.resize(json.size() + simdjson::SIMDJSON_PADDING);
+    if (!json.empty())
+        std::memcpy(state.Buffer.data(), json.data(), json.size());
+    std::memset(state.Buffer.data() + json.size(), 0, simdjson::SIMDJSON_PADDING);
+    simdjson::dom::element root;
+    if (state.Dom.parse(state.Buffer.data(), json.size(), false).get(root))
+        return std::nullopt;
+    if (rootElements) {
+        simdjson::dom::array array;
+        *rootElements = root.get_array().get(array) ? 0 : array.size();
+    }
+    return std::string_view(state.Buffer.data(), json.size());
 }
 
 od::json_type RootType(od::document& document, const FieldTable& table, Reader& reader) {
@@ -449,6 +738,50 @@ const FieldTable& BooleanTable() {
 }
 
 } // namespace
+
+bool QuickReadRecord(std::string_view json, void* record, const FieldTable& table) {
+    try {
+        auto text = Checked(json);
+        if (!text)
+            return false;
+        QuickReader reader(*text);
+        return reader.Peek() == '{' && reader.Object(record, table, 0);
+    } catch (...) {
+        return false;
+    }
+}
+
+QuickResult QuickReadOptionalRecord(std::string_view json, void* record, const FieldTable& table) {
+    try {
+        auto text = Checked(json);
+        if (!text)
+            return QuickResult::GaveUp;
+        QuickReader reader(*text);
+        const char first = reader.Peek();
+        if (first == 'n')
+            return QuickResult::Null;
+        return first == '{' && reader.Object(record, table, 0) ? QuickResult::Record : QuickResult::GaveUp;
+    } catch (...) {
+        return QuickResult::GaveUp;
+    }
+}
+
+bool QuickReadRecordList(std::string_view json, void* list, const FieldTable& table, void* (*append)(void* list),
+                         void (*reserve)(void* list, std::size_t count)) {
+    try {
+        std::size_t count = 0;
+        auto text = Checked(json, &count);
+        if (!text)
+            return false;
+        QuickReader reader(*text);
+        if (reader.Peek() != '[')
+            return false;
+        reserve(list, count);
+        return reader.Elements(list, table, 0, append);
+    } catch (...) {
+        return false;
+    }
+}
 
 void ReadRecord(std::string_view json, void* record, const FieldTable& table) {
     Reader reader;

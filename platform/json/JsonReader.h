@@ -16,6 +16,14 @@ namespace Platform::Json {
 // JsonException, and no record is handed back half-filled.
 
 namespace detail {
+// The quick reader: false (or GaveUp) when it did not read the text, leaving its target partly filled; the
+// full reader below then reads the text into a fresh target and reports what is wrong with it exactly.
+bool QuickReadRecord(std::string_view json, void* record, const FieldTable& table);
+enum class QuickResult { Record, Null, GaveUp };
+QuickResult QuickReadOptionalRecord(std::string_view json, void* record, const FieldTable& table);
+bool QuickReadRecordList(std::string_view json, void* list, const FieldTable& table, void* (*append)(void* list),
+                         void (*reserve)(void* list, std::size_t count));
+
 void ReadRecord(std::string_view json, void* record, const FieldTable& table);
 // False when the text is the JSON null.
 bool ReadOptionalRecord(std::string_view json, void* record, const FieldTable& table);
@@ -36,6 +44,8 @@ void ReserveIn(void* list, std::size_t count) {
 // One JSON object.
 template <HasFieldTable R>
 R Read(std::string_view json) {
+    if (R record; detail::QuickReadRecord(json, &record, TableOf<R>()))
+        return record;
     R record;
     detail::ReadRecord(json, &record, TableOf<R>());
     return record;
@@ -44,6 +54,14 @@ R Read(std::string_view json) {
 // One JSON object, or nothing for the JSON null.
 template <HasFieldTable R>
 std::optional<R> ReadOptional(std::string_view json) {
+    {
+        R record;
+        switch (detail::QuickReadOptionalRecord(json, &record, TableOf<R>())) {
+        case detail::QuickResult::Record: return record;
+        case detail::QuickResult::Null: return std::nullopt;
+        case detail::QuickResult::GaveUp: break;
+        }
+    }
     R record;
     if (!detail::ReadOptionalRecord(json, &record, TableOf<R>()))
         return std::nullopt;
@@ -53,6 +71,11 @@ std::optional<R> ReadOptional(std::string_view json) {
 // A JSON array of objects.
 template <HasFieldTable R>
 std::vector<R> ReadList(std::string_view json) {
+    {
+        std::vector<R> list;
+        if (detail::QuickReadRecordList(json, &list, TableOf<R>(), &detail::AppendTo<R>, &detail::ReserveIn<R>))
+            return list;
+    }
     std::vector<R> list;
     detail::ReadRecordList(json, &list, TableOf<R>(), &detail::AppendTo<R>, &detail::ReserveIn<R>);
     return list;

@@ -130,6 +130,27 @@ TEST(JsonWriterTest, BytesThatAreNotUtf8BecomeReplacementCharacters) {
     }
 }
 
+// What the full reader makes of a text: the record written back, or its error message.
+std::string FullReading(std::string_view json) {
+    try {
+        Record r;
+        detail::ReadRecord(json, &r, TableOf<Record>());
+        return Write(r);
+    } catch (const JsonException& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+// The quick reader may give up on any text, but what it does read must be exactly what the full reader reads.
+// True when it read the text.
+bool QuickReadsAsFullReader(std::string_view json) {
+    Record r;
+    if (!detail::QuickReadRecord(json, &r, TableOf<Record>()))
+        return false;
+    EXPECT_EQ(Write(r), FullReading(json)) << json;
+    return true;
+}
+
 TEST(JsonReaderTest, RoundTripKeepsEveryValueAndScale) {
     std::string json = Write(FullRecord());
     Record back = Read<Record>(json);
@@ -307,8 +328,146 @@ TEST(JsonReaderTest, HostileInputNeverCrashes) {
         }
         try {
             Record r = Read<Record>(mutated);
-            (void)Write(r); // whatever was accepted must be a whole record
-        } catch (const JsonException&) {
+            EXPECT_EQ(Write(r), FullReading(mutated)) << mutated; // a whole record, the full reader's
+        } catch (const JsonException& e) {
+            EXPECT_EQ(std::string("error: ") + e.what(), FullReading(mutated)) << mutated;
+        }
+        QuickReadsAsFullReader(mutated);
+    }
+}
+
+TEST(JsonReaderTest, QuickReaderReadsWhatTheFullReaderReads) {
+    const std::string deep256 = std::string(256, '[') + std::string(256, ']');
+    const std::string deep257 = std::string(257, '[') + std::string(257, ']');
+    struct Case {
+        std::string Json;
+        bool Quick; // the quick reader is expected to read it itself
+    };
+    const std::vector<Case> cases = {
+        // Plain texts the quick reader must take on its own.
+        {R"({})", true},
+        {" \t\r\n{ \"Count\" : -7 , \"Name\" : \"n\" } \n", true},
+        {R"({"Count":2147483647,"Flag":false,"Amount":-0.0,"When":"2024-03-01T10:00:00Z"})", true},
+        {R"({"Count":-2147483648,"Amount":7922816251426433759.3543950335})", true},
+        {R"({"Amount":79228162514264337593543950335})", false}, // beyond 64 bits: the DOM parser refuses it
+        {R"({"Amount":-1.5E-3})", true},
+        {R"({"Amount":1e+2})", true},
+        {R"({"Amount":1234567890.1234567890123456789})", true},
+        {R"({"Name":"\" \\ \/ \b \f \n \r \t end"})", true},
+        {"{\"Name\":\"\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80\"}", true},
+        // Repeated members: the last one counts, a record or list starts afresh.
+        {R"({"Count":1,"Count":2,"Name":"a text longer than a short string","Name":"b"})", true},
+        {R"({"Name":"a","Name":null,"Label":"x","Label":null})", true},
+        {R"({"Main":{"Text":"a"},"Main":{"Value":1}})", true},
+        {R"({"Lines":[{"Value":1},{"Value":2}],"Lines":[{"Text":"t"}]})", true},
+        {R"({"Main":{"Value":1},"Main":null,"Lines":[],"Lines":null})", true},
+        // Members out of order, unknown, read-only, or with names that only match unescaped.
+        {R"({"Lines":[],"Flag":true,"Count":3,"Summary":"ignored","Unknown":{"a":[1,-2.5e-3,{"b":null}],"c":"\u00e4\""}})",
+         true},
+        {R"({"\"Count\"":1,"Count\\":2,"":3})", true},
+        {R"({"N\u0061me":"escaped"})", false},
+        {R"({"Name":"caf\u00e9","Other":"\ud83d\ude00"})", false},
+        {R"({"Name":"\u0000"})", false},
+        {R"({"Name":"\ud800"})", false},
+        {R"({"Name":"\udc00"})", false},
+        {R"({"Name":"\ud800\u0041"})", false},
+        // Nesting: the full reader walks unknown values no deeper than its limit.
+        {"{\"Unknown\":" + deep256 + "}", true},
+        {"{\"Unknown\":" + deep257 + "}", true},
+        {"{\"Unknown\":[" + deep257 + "]}", false},
+        {"{\"Unknown\":{\"a\":" + deep257 + "}}", false},
+        // Values the converters or the table refuse: the full reader gives the message.
+        {R"({"Count":1e2})", false},
+        {R"({"Count":1.0})", false},
+        {R"({"Count":2147483648})", false},
+        {R"({"Count":-0})", true},
+        {R"({"Count":"5"})", false},
+        {R"({"Amount":1e29})", false},
+        {R"({"Amount":1e-400})", true},
+        {R"({"Amount":1e400})", false},
+        {R"({"When":"yesterday"})", false},
+        {R"({"Flag":null})", false},
+        {R"({"Main":[]})", false},
+        {R"({"Lines":[{},null]})", false},
+        {R"({"Lines":[{"Value":"x"}]})", false},
+        {R"({"Label":1})", false},
+        {R"([])", false},
+        {R"(null)", false},
+        // Malformed text of every kind is the full reader's to report.
+        {"", false},
+        {"{} x", false},
+        {"{}{}", false},
+        {"{}\f", false},
+        {"{\f}", false},
+        {std::string("{}\0", 3), false},
+        {std::string("{\"Name\":\"a\0b\"}", 14), false},
+        {std::string("{\"Na\0me\":1}", 11), false},
+        {"{\"Name\":\"\xFF\"}", false},
+        {"{\"Unknown\":\"\xED\xA0\x80\"}", false},
+        {"{\"\xC0\xAF\":1}", false},
+        {"{\"Name\":\"a\tb\"}", false},
+        {R"({"Unknown":[1,2,]})", false},
+        {R"({"Unknown":012})", false},
+        {R"({"Unknown":-})", false},
+        {R"({"Unknown":1.})", false},
+        {R"({"Unknown":.5})", false},
+        {R"({"Unknown":+1})", false},
+        {R"({"Unknown":"\x"})", false},
+        {R"({"Unknown":"\u12"})", false},
+        {R"({"Unknown":tru})", false},
+        {R"({"Unknown":True})", false},
+        {R"({"Name":"abc)", false},
+        {R"({'Name':"a"})", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QuickReadsAsFullReader(c.Json), c.Quick) << c.Json.substr(0, 80);
+        try {
+            EXPECT_EQ(Write(Read<Record>(c.Json)), FullReading(c.Json)) << c.Json.substr(0, 80);
+        } catch (const JsonException& e) {
+            EXPECT_EQ(std::string("error: ") + e.what(), FullReading(c.Json)) << c.Json.substr(0, 80);
+        }
+    }
+
+    // The same for lists and optional records at the top level.
+    auto fullList = [](std::string_view json) {
+        try {
+            std::vector<Line> lines;
+            detail::ReadRecordList(json, &lines, TableOf<Line>(), &detail::AppendTo<Line>, &detail::ReserveIn<Line>);
+            return WriteList(lines);
+        } catch (const JsonException& e) {
+            return std::string("error: ") + e.what();
+        }
+    };
+    for (const char* json : {"[]", " [ {} , {\"Value\":1.50,\"Text\":\"t\"} ] ", "[{\"Value\":1},{\"Value\":true}]",
+                             "[{},7]", "[{}] x", "[{}", "{}", "null", "[{\"Text\":\"\\u00e4\"}]"}) {
+        std::vector<Line> quick;
+        if (detail::QuickReadRecordList(json, &quick, TableOf<Line>(), &detail::AppendTo<Line>,
+                                        &detail::ReserveIn<Line>)) {
+            EXPECT_EQ(WriteList(quick), fullList(json)) << json;
+        }
+        try {
+            EXPECT_EQ(WriteList(ReadList<Line>(json)), fullList(json)) << json;
+        } catch (const JsonException& e) {
+            EXPECT_EQ(std::string("error: ") + e.what(), fullList(json)) << json;
+        }
+    }
+    std::vector<Line> quick;
+    EXPECT_TRUE(detail::QuickReadRecordList(R"([{"Value":1},{"Text":"b"}])", &quick, TableOf<Line>(),
+                                            &detail::AppendTo<Line>, &detail::ReserveIn<Line>));
+    EXPECT_EQ(quick.size(), 2u);
+    for (const char* json : {" null ", "{\"Text\":\"t\"}", "null x", "nul", "[]", "{\"Text\":1}"}) {
+        Line line;
+        const auto result = detail::QuickReadOptionalRecord(json, &line, TableOf<Line>());
+        if (result == detail::QuickResult::GaveUp)
+            continue;
+        std::optional<Line> full;
+        ASSERT_NO_THROW(full = [&] {
+            Line l;
+            return detail::ReadOptionalRecord(json, &l, TableOf<Line>()) ? std::optional<Line>(l) : std::nullopt;
+        }()) << json;
+        EXPECT_EQ(result == detail::QuickResult::Record, full.has_value()) << json;
+        if (full) {
+            EXPECT_EQ(Write(line), Write(*full)) << json;
         }
     }
 }
