@@ -4,6 +4,7 @@
 
 #include <simdjson.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -457,7 +458,7 @@ od::document Open(std::string_view json, const FieldTable& table, Reader& reader
 // accepted, what each record holds and every error message stay the full reader's.
 class QuickReader {
 public:
-    explicit QuickReader(std::string_view json) : at_(json.data()) {}
+    explicit QuickReader(std::string_view json) : at_(json.data()), end_(json.data() + json.size()) {}
 
     bool Object(void* record, const FieldTable& table, int depth) {
         if (depth > MaxSkipDepth)
@@ -471,14 +472,18 @@ public:
             return true;
         }
         while (true) {
-            std::string_view key;
-            if (!String(key))
-                return false;
+            // Members usually arrive in declaration order under names that need no unescaping: the raw key is
+            // compared with the expected name first, and only another key is scanned and looked up.
             const Field* field = nullptr;
-            if (hint < fields.size() && fields[hint].Name() == key)
+            if (hint < fields.size() && IsRawKey(fields[hint].Name())) {
                 field = &fields[hint++];
-            else
+                at_ += field->Name().size() + 2;
+            } else {
+                std::string_view key;
+                if (!String(key))
+                    return false;
                 field = table.Find(key, hint);
+            }
             SkipWhite();
             ++at_; // :
             SkipWhite();
@@ -520,16 +525,42 @@ public:
     }
 
 private:
+    // Whether the string here is exactly name, quotes around it.
+    bool IsRawKey(std::string_view name) const {
+        return name.size() + 2 <= static_cast<std::size_t>(end_ - at_) && at_[name.size() + 1] == '"' &&
+               std::memcmp(at_ + 1, name.data(), name.size()) == 0;
+    }
+
     void SkipWhite() {
         while (IsJsonWhite(*at_))
             ++at_;
     }
 
+    // Moves to the next quote or backslash, eight bytes at a time: the text is followed by the parser's
+    // padding, so reading a few bytes past the closing quote stays inside the buffer.
+    void ToQuoteOrBackslash() {
+        constexpr std::uint64_t Ones = 0x0101010101010101;
+        constexpr std::uint64_t Highs = 0x8080808080808080;
+        static_assert(std::endian::native == std::endian::little, "the first byte found is the lowest");
+        while (true) {
+            std::uint64_t word;
+            std::memcpy(&word, at_, sizeof word);
+            const std::uint64_t quotes = word ^ (Ones * '"');
+            const std::uint64_t backslashes = word ^ (Ones * '\\');
+            const std::uint64_t found =
+                ((quotes - Ones) & ~quotes & Highs) | ((backslashes - Ones) & ~backslashes & Highs);
+            if (found) {
+                at_ += std::countr_zero(found) / 8;
+                return;
+            }
+            at_ += sizeof word;
+        }
+    }
+
     // A string at the opening quote; the text of one with escapes is built in a buffer reused until the next.
     bool String(std::string_view& text) {
         const char* start = ++at_;
-        while (*at_ != '"' && *at_ != '\\')
-            ++at_;
+        ToQuoteOrBackslash();
         if (*at_ == '"') {
             text = std::string_view(start, static_cast<std::size_t>(at_++ - start));
             return true;
@@ -538,8 +569,7 @@ private:
         while (*at_ != '"') {
             if (*at_ != '\\') {
                 const char* run = at_;
-                while (*at_ != '"' && *at_ != '\\')
-                    ++at_;
+                ToQuoteOrBackslash();
                 unescaped_.append(run, at_);
                 continue;
             }
@@ -636,8 +666,8 @@ private:
     // A string nobody reads: only its end matters, the parser has checked its escapes.
     void SkipString() {
         ++at_;
-        while (*at_ != '"')
-            at_ += *at_ == '\\' ? 2 : 1;
+        for (ToQuoteOrBackslash(); *at_ == '\\'; ToQuoteOrBackslash())
+            at_ += 2;
         ++at_;
     }
 
@@ -689,6 +719,7 @@ private:
     }
 
     const char* at_;
+    const char* end_;
     std::string unescaped_;
 };
 
