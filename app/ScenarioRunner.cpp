@@ -173,15 +173,9 @@ void ScenarioRunner::RunStep(const ScenarioStep& step) {
             throw std::runtime_error("'" + step.Target + "' is no button");
         driver_.Click(*button);
     } else if (verb == "type") {
-        auto entry = std::dynamic_pointer_cast<Entry>(Find(step.Target));
-        if (!entry)
-            throw std::runtime_error("'" + step.Target + "' is no entry");
-        driver_.Type(*entry, step.Text);
+        driver_.Type(*FindEntry(step.Target), step.Text);
     } else if (verb == "clear") {
-        auto entry = std::dynamic_pointer_cast<Entry>(Find(step.Target));
-        if (!entry)
-            throw std::runtime_error("'" + step.Target + "' is no entry");
-        driver_.Clear(*entry);
+        driver_.Clear(*FindEntry(step.Target));
     } else if (verb == "answer") {
         Answer(step.Target);
     } else if (verb == "back") {
@@ -243,13 +237,12 @@ void ScenarioRunner::Answer(std::string_view button) {
 std::string ScenarioRunner::Echo(const ScenarioStep& step) const {
     if (step.Verb != "type" || step.Text.empty())
         return step.Source;
-    std::shared_ptr<VisualElement> target;
+    std::shared_ptr<Entry> entry;
     try {
-        target = TryFind(step.Target);
+        entry = FindEntry(step.Target);
     } catch (const std::exception&) {
-        // The step itself reports an ambiguous target.
+        // The step itself reports a target that is missing, ambiguous or no entry.
     }
-    auto entry = std::dynamic_pointer_cast<Entry>(target);
     if (!entry || !entry->IsPassword())
         return step.Source;
     // The typed text is the rest of the line.
@@ -289,6 +282,26 @@ std::shared_ptr<VisualElement> ScenarioRunner::Find(std::string_view target) con
     if (!element)
         throw std::runtime_error("nothing on the visible page is named or shows '" + std::string(target) + "'");
     return element;
+}
+
+std::shared_ptr<Entry> ScenarioRunner::FindEntry(std::string_view target) const {
+    auto element = Find(target);
+    if (auto entry = std::dynamic_pointer_cast<Entry>(element))
+        return entry;
+    std::vector<std::shared_ptr<Entry>> entries;
+    std::vector<std::shared_ptr<Element>> pending = element->LogicalChildren();
+    while (!pending.empty()) {
+        auto next = std::move(pending.back());
+        pending.pop_back();
+        if (auto entry = std::dynamic_pointer_cast<Entry>(next))
+            entries.push_back(std::move(entry));
+        for (auto& child : next->LogicalChildren())
+            pending.push_back(std::move(child));
+    }
+    if (entries.size() != 1)
+        throw std::runtime_error("'" + std::string(target) + "' is no entry and holds " +
+                                 std::to_string(entries.size()) + " entries");
+    return entries.front();
 }
 
 void ScenarioRunner::PrintScreen() {

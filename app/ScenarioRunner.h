@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace Platform::Forms {
+class Entry;
 class Screen;
 class TestDriver;
 class VisualElement;
@@ -20,8 +21,10 @@ class VisualElement;
 //
 //     tap <target>            a tap aimed at the middle of the element; whatever lies on top there takes it
 //     click <target>          the button is pressed, released and clicked
-//     type <target> <text>    types the rest of the line into the entry (echoed masked for a password entry)
-//     clear <target>          empties the entry as the user would
+//     type <target> <text>    types the rest of the line into the entry, or into the one entry of a view (a form
+//                             field is named by its view; its entry's name is the same in every field); echoed
+//                             masked for a password entry
+//     clear <target>          empties the entry (or the one entry of a view) as the user would
 //     answer <button>         answers the dialog on screen with the button of that text (an alert's, a
 //                             confirmation's, or an action sheet's choice)
 //     back                    the hardware back action
@@ -64,6 +67,7 @@ public:
 private:
     std::shared_ptr<Platform::Forms::VisualElement> Find(std::string_view target) const;
     std::shared_ptr<Platform::Forms::VisualElement> TryFind(std::string_view target) const;
+    std::shared_ptr<Platform::Forms::Entry> FindEntry(std::string_view target) const;
     void Answer(std::string_view button);
     // The step as written, with the text typed into a password entry masked.
     std::string Echo(const ScenarioStep& step) const;

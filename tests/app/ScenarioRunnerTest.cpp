@@ -7,7 +7,9 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/ContentPage.h"
+#include "platform/forms/ContentView.h"
 #include "platform/forms/Entry.h"
+#include "platform/forms/Label.h"
 #include "platform/forms/StackLayout.h"
 #include "platform/forms/TestDriver.h"
 #include "platform/forms/layout/Screen.h"
@@ -71,6 +73,62 @@ TEST(ScenarioParseTest, BadLinesNameTheirLine) {
             ADD_FAILURE() << "no error";
         } catch (const ScenarioError& error) {
             EXPECT_STREQ(error.what(), c.Message);
+        }
+    }
+}
+
+// A form field is named by its view, since its entry has the same name in every field.
+TEST(ScenarioTypeTest, TypesIntoTheEntryOrTheOneEntryOfAView) {
+    using namespace Platform::Forms;
+    auto field = [](const char* name, int entries) {
+        auto view = std::make_shared<ContentView>();
+        view->SetName(name);
+        auto stack = std::make_shared<StackLayout>();
+        auto caption = std::make_shared<Label>();
+        caption->SetText(name);
+        stack->Children().Add(caption);
+        for (int i = 0; i < entries; ++i) {
+            auto entry = std::make_shared<Entry>();
+            entry->SetName("ValueEntry");
+            stack->Children().Add(entry);
+        }
+        view->SetContent(stack);
+        return view;
+    };
+    auto fields = std::make_shared<StackLayout>();
+    for (auto [name, entries] : {std::pair{"AmountField", 1}, {"RemarkField", 1}, {"RangeField", 2}, {"Note", 0}})
+        fields->Children().Add(field(name, entries));
+    auto page = std::make_shared<ContentPage>();
+    page->SetContent(fields);
+    auto application = std::make_shared<Application>();
+    application->SetMainPage(page);
+    Screen screen;
+    screen.Show(application);
+    TestDriver driver;
+    driver.Start(application);
+    std::ostringstream out;
+    ScenarioRunner runner(driver, screen, out);
+
+    for (const auto& step : ParseScenario("type AmountField 12,50\ntype RemarkField day off\n"))
+        runner.RunStep(step);
+    auto entries = driver.FindAll<Entry>();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0]->Text(), "12,50");
+    EXPECT_EQ(entries[1]->Text(), "day off");
+
+    struct Case {
+        const char* Step;
+        const char* Error;
+    };
+    for (const auto& c : {Case{"type RangeField 1", "'RangeField' is no entry and holds 2 entries"},
+                          Case{"type Note 1", "'Note' is no entry and holds 0 entries"},
+                          Case{"type ValueEntry 1", "4 elements on the visible page are 'ValueEntry'"}}) {
+        SCOPED_TRACE(c.Step);
+        try {
+            runner.RunStep(ParseScenario(c.Step).at(0));
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), c.Error);
         }
     }
 }
