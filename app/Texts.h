@@ -275,6 +275,13 @@ inline constexpr char SubmitText[] = "Submit";
 inline constexpr char SubmitQuestion[] = "Submit this request?";
 inline constexpr char SubmitFailureTitle[] = "Not submitted";
 inline constexpr char SubmitFailureMessage[] = "The request could not be submitted. Please try again.";
+// When the amount is not a number that a request can hold (nothing sent), and when the request could not be
+// sent at all (no connection, no answer in time, an answer that cannot be read).
+inline constexpr char AmountInvalidTitle[] = "Check the amount";
+inline constexpr char AmountInvalidMessage[] = "The amount must be a number, such as 12.50 (with the separators of "
+                                               "your language). Nothing was sent.";
+inline constexpr char SubmitErrorMessage[] = "The request was not sent: the server could not be reached or its "
+                                             "answer could not be read. Please try again.";
 
 // Secondary menu. A sheet option reads <FirstText><RecordOptionSeparator><SecondText>.
 inline constexpr char SecondaryMenuPageGridName[] = "PageGrid";

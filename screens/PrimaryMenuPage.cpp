@@ -4,6 +4,7 @@
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
 #include "app/Theme.h"
+#include "screens/OverviewPage.h"
 #include "services/PrimaryApiClient.h"
 #include "views/PageHeaderView.h"
 #include "views/ViewSupport.h"
@@ -88,8 +89,9 @@ void PrimaryMenuPage::OnAppearing() {
 // FIXME: the item list page (items issue) is pushed here.
 void PrimaryMenuPage::OnItemsClicked(BindableObject&, const EventArgs&) {}
 
-// FIXME: the overview page (overview issue) is pushed here.
-void PrimaryMenuPage::OnOverviewClicked(BindableObject&, const EventArgs&) {}
+void PrimaryMenuPage::OnOverviewClicked(BindableObject&, const EventArgs&) {
+    Forget(Navigation().PushAsync(std::make_shared<OverviewPage>()));
+}
 
 void PrimaryMenuPage::OnBackClicked(BindableObject&, const EventArgs&) { Forget(Navigation().PopAsync()); }
 
