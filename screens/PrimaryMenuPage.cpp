@@ -3,8 +3,9 @@
 #include "app/ImageScaler.h"
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
-#include "app/Theme.h"
+#include "screens/ItemListPage.h"
 #include "screens/OverviewPage.h"
+#include "screens/ScreenSupport.h"
 #include "services/PrimaryApiClient.h"
 #include "views/PageHeaderView.h"
 #include "views/ViewSupport.h"
@@ -46,13 +47,11 @@ MarkupHandlers PrimaryMenuPage::Handlers() {
 void PrimaryMenuPage::BuildElementTree(const MarkupHandlers& handlers) {
     NavigationPage::SetHasNavigationBar(*this, false);
 
-    auto grid = Named(std::make_shared<Grid>(), Texts::PrimaryMenuPageGridName);
-    grid->SetBackgroundColor(Theme::Colour(Texts::NamedWhite));
-    Theme::SetZeroSpacing(*grid);
-    Theme::AddColumns(*grid, {Texts::MainColumnWidth});
-    Theme::AddRows(*grid, {Texts::HeaderRowHeight, Texts::MainColumnWidth, Texts::ButtonRowHeight,
-                           Texts::ButtonRowHeight, Texts::ButtonRowHeight, Texts::MainColumnWidth,
-                           Texts::ButtonRowHeight, Texts::ButtonRowHeight});
+    auto grid = Named(ScreenSupport::PageGrid({Texts::HeaderRowHeight, Texts::MainColumnWidth, Texts::ButtonRowHeight,
+                                               Texts::ButtonRowHeight, Texts::ButtonRowHeight, Texts::MainColumnWidth,
+                                               Texts::ButtonRowHeight, Texts::ButtonRowHeight},
+                                              {Texts::MainColumnWidth}),
+                      Texts::PrimaryMenuPageGridName);
 
     auto header = std::make_shared<PageHeaderView>();
     header->SetTitle(Texts::PrimaryMenuTitle);
@@ -63,9 +62,7 @@ void PrimaryMenuPage::BuildElementTree(const MarkupHandlers& handlers) {
               0, 1);
 
     auto button = [&](const char* text, const char* style, int row, const char* handler) {
-        auto added = std::make_shared<Button>();
-        added->SetText(text);
-        added->SetStyle(Theme::StyleOf(style));
+        auto added = ScreenSupport::RowButton(style, text);
         handlers.Connect(*added, "Clicked", handler);
         grid->Add(added, 0, row);
     };
@@ -86,8 +83,9 @@ void PrimaryMenuPage::OnAppearing() {
     UserLabel->SetText(user.empty() ? std::string(Texts::GreetingPlaceholder) : Texts::GreetingPrefix + user);
 }
 
-// FIXME: the item list page (items issue) is pushed here.
-void PrimaryMenuPage::OnItemsClicked(BindableObject&, const EventArgs&) {}
+void PrimaryMenuPage::OnItemsClicked(BindableObject&, const EventArgs&) {
+    Forget(Navigation().PushAsync(std::make_shared<ItemListPage>()));
+}
 
 void PrimaryMenuPage::OnOverviewClicked(BindableObject&, const EventArgs&) {
     Forget(Navigation().PushAsync(std::make_shared<OverviewPage>()));

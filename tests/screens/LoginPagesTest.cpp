@@ -54,12 +54,6 @@ protected:
     }
 
     std::string EntryText(const char* name) { return driver.Find<Entry>(name)->Text(); }
-    void ClickButton(const char* text) {
-        for (auto& button : driver.FindAll<Button>())
-            if (button->Text() == text)
-                return driver.Click(*button);
-        throw std::logic_error(std::string("no button '") + text + "' on the visible page");
-    }
 
     // Expects the information alert on that page with these texts, and closes it.
     void ExpectAlert(const std::shared_ptr<Page>& page, const char* title, const char* message) {

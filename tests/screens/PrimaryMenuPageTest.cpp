@@ -34,22 +34,6 @@ using Sandbox::Fault;
 
 const std::string UploadPathPrefix = "/api/" + std::string(ApiConstants::UploadUrlPrefix);
 
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A photo as the camera stores it: 1280 x 960 pixels held turned, recorded as such in its EXIF data.
-std::vector<std::uint8_t> TurnedPhoto() {
-    return ReadBytes(Platform::Media::SamplePhotoSource::DefaultFolder() / "parcel-2-right.jpg");
-}
-
-// A scaler that fails, as one does on a photo it cannot read.
-class FailingScaler final : public IImageScaler {
-public:
-    ImageScaleResult ScaleAndRotate(const std::string&) override { throw std::runtime_error("cannot scale"); }
-};
-
 class PrimaryMenuPageTest : public ScreenTest {
 protected:
     void SetUp() override {
@@ -65,12 +49,7 @@ protected:
         Kvar().ClearRequests();
     }
 
-    void Click(const char* text) {
-        for (auto& button : driver.FindAll<Button>())
-            if (button->Text() == text)
-                return driver.Click(*button);
-        throw std::logic_error(std::string("no button '") + text + "' on the visible page");
-    }
+    void Click(const char* text) { ClickButton(text); }
     std::string Greeting() { return driver.Find<Label>(Texts::PrimaryMenuUserLabelName)->Text(); }
 
     // The alert on screen, closed.

@@ -13,12 +13,16 @@
 #include "platform/forms/Image.h"
 #include "platform/ios/UIApplication.h"
 #include "platform/media/Camera.h"
+#include "platform/media/SamplePhotoSource.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/StateDatabase.h"
 #include "platform/storage/StorageFolder.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 namespace ScreenTests {
 
@@ -44,6 +48,15 @@ std::vector<std::filesystem::path> UploadFolders(const std::filesystem::path& ro
 std::filesystem::path KvarUploadRoot() { return ServicesTest::TestSandboxUploadFolder() / "kvar"; }
 
 } // namespace
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> TurnedPhoto() {
+    return ReadBytes(Platform::Media::SamplePhotoSource::DefaultFolder() / "parcel-2-right.jpg");
+}
 
 std::vector<std::string> RequestLines(const Sandbox::HttpServer& server) {
     std::vector<std::string> lines;
@@ -83,6 +96,7 @@ ScreenTest::~ScreenTest() {
     Application::SetPropertiesStore(nullptr);
     Platform::Storage::StateDatabase::CloseShared();
     Platform::Media::Camera::SetSource(nullptr);
+    Platform::Media::Camera::SetSetup({});
 }
 
 Sandbox::HttpServer& ScreenTest::Kvar() { return ServicesTest::TestSandbox().Kvar(); }
@@ -104,6 +118,13 @@ std::shared_ptr<Page> ScreenTest::Hub() const { return Navigation()->RootPage();
 
 void ScreenTest::TapPrimaryTile() { driver.Tap(*driver.FindAll<Image>().at(0)); }
 void ScreenTest::TapSecondaryTile() { driver.Tap(*driver.FindAll<Image>().at(1)); }
+
+std::shared_ptr<Button> ScreenTest::ButtonWithText(std::string_view text) const {
+    for (auto& button : driver.FindAll<Button>())
+        if (button->Text() == text)
+            return button;
+    throw std::logic_error("no button '" + std::string(text) + "' on the visible page");
+}
 
 void ScreenTest::TypeAndLogIn(const std::string& userName, const std::string& password) {
     driver.Type(Texts::UserNameEntryName, userName);

@@ -5,8 +5,10 @@
 // test process's sandbox servers; and the steps a user takes on the way to a screen.
 
 #include "app/App.h"
+#include "app/ImageScaler.h"
 #include "sandbox/HttpServer.h"
 
+#include "platform/forms/Button.h"
 #include "platform/forms/NavigationPage.h"
 #include "platform/forms/TestDriver.h"
 #include "platform/media/ScriptedImageSource.h"
@@ -18,7 +20,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform::iOS {
@@ -31,6 +36,17 @@ namespace ScreenTests {
 extern const char* const UserName;
 extern const char* const Password;
 extern const char* const DisplayText;
+
+// A file's bytes.
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
+// A photo as the camera stores it: 1280 x 960 pixels held turned, recorded as such in its EXIF data.
+std::vector<std::uint8_t> TurnedPhoto();
+
+// A scaler that fails, as one does on a photo it cannot read.
+class FailingScaler final : public IImageScaler {
+public:
+    ImageScaleResult ScaleAndRotate(const std::string&) override { throw std::runtime_error("cannot scale"); }
+};
 
 // The request line ("GET /api/ping") of every request the server recorded since the test began.
 std::vector<std::string> RequestLines(const Sandbox::HttpServer& server);
@@ -59,6 +75,10 @@ public:
     // A tap on the hub's tile for the primary (first) or the secondary (second) area.
     void TapPrimaryTile();
     void TapSecondaryTile();
+
+    // The button of that text on the visible page; throws when there is none.
+    std::shared_ptr<Platform::Forms::Button> ButtonWithText(std::string_view text) const;
+    void ClickButton(std::string_view text) { driver.Click(*ButtonWithText(text)); }
 
     // Types into the visible login page's entries and taps its login button.
     void TypeAndLogIn(const std::string& userName, const std::string& password);

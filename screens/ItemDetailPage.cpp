@@ -1,0 +1,341 @@
+#include "screens/ItemDetailPage.h"
+
+#include "app/ImageScaler.h"
+#include "app/RuntimeMarkup.h"
+#include "app/StreamHelper.h"
+#include "app/Texts.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/Log.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/DependencyService.h"
+#include "platform/forms/Device.h"
+#include "platform/forms/NavigationPage.h"
+#include "platform/forms/ScrollView.h"
+#include "platform/tasks/FireAndForget.h"
+#include "platform/media/MediaFile.h"
+#include "platform/storage/FileStream.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/storage/StorageFile.h"
+#include "platform/storage/StorageFolder.h"
+#include "screens/ScreenSupport.h"
+#include "services/ApiConstants.h"
+#include "services/ItemService.h"
+#include "services/PrimaryApiClient.h"
+#include "views/BusyOverlayView.h"
+#include "views/DetailCardView.h"
+#include "views/PageHeaderView.h"
+#include "views/ViewSupport.h"
+
+#include <algorithm>
+#include <cctype>
+
+using namespace Platform::Forms;
+using KVAR::ApiModels::ItemRecord;
+using KVAR::ApiModels::KvarRecord04;
+using Platform::Forget;
+using Platform::Task;
+using Platform::Media::MediaFile;
+
+namespace {
+
+constexpr std::chrono::milliseconds PhotoDataPoll{50};
+
+std::string Lower(std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The card colour: the second for an entry whose status is the match text in any letter case.
+Color CardColourFor(const std::optional<std::string>& status) {
+    const bool matches = status && Lower(*status) == Texts::CardStatusMatchText;
+    return Color::FromHex(matches ? Texts::CardColourSecondHex : Texts::CardColourFirstHex);
+}
+
+// The names the action sheet offers: each name once, where it first occurs. An entry without a name cannot be
+// chosen, so it is not offered.
+std::vector<std::string> EntryChoices(const ItemRecord& item) {
+    std::vector<std::string> choices;
+    for (const auto& entry : item.Entries.value_or(std::vector<KvarRecord04>{})) {
+        if (!entry.Name || entry.Name->empty() || std::ranges::find(choices, *entry.Name) != choices.end())
+            continue;
+        choices.push_back(*entry.Name);
+    }
+    return choices;
+}
+
+const KvarRecord04* FirstEntryNamed(const ItemRecord& item, const std::string& name) {
+    if (!item.Entries)
+        return nullptr;
+    for (const auto& entry : *item.Entries) {
+        if (entry.Name == name)
+            return &entry;
+    }
+    return nullptr;
+}
+
+std::string Trimmed(std::string_view text) {
+    const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
+    while (!text.empty() && isSpace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return std::string(text);
+}
+
+// The second URL part: the reference without any filter text, trimmed. An entry without a reference uploads
+// with empty reference texts.
+std::string SecondUrlPart(const std::optional<std::string>& reference) {
+    std::string text = reference.value_or("");
+    const std::string_view filter = Texts::ReferenceFilterText;
+    for (auto at = text.find(filter); at != std::string::npos; at = text.find(filter, at))
+        text.erase(at, filter.size());
+    return Trimmed(text);
+}
+
+} // namespace
+
+ItemDetailPage::ItemDetailPage() {
+    BuildTree(*this, Handlers(), &ItemDetailPage::BuildElementTree);
+    PageGrid = FindNamedElement<Grid>(*this, Texts::ItemDetailPageGridName);
+    Header = FindNamedElement<PageHeaderView>(*this, Texts::ItemDetailHeaderName);
+    CardsLayout = FindNamedElement<StackLayout>(*this, Texts::CardsLayoutName);
+    BusyOverlay = FindNamedElement<BusyOverlayView>(*this, Texts::ItemDetailBusyOverlayName);
+}
+
+MarkupHandlers ItemDetailPage::Handlers() {
+    MarkupHandlers handlers;
+    handlers.Add("OnBackClicked", *this, &ItemDetailPage::OnBackClicked)
+        .Add("OnTakePhotoClicked", *this, &ItemDetailPage::OnTakePhotoClicked)
+        .Add("OnSendClicked", *this, &ItemDetailPage::OnSendClicked);
+    return handlers;
+}
+
+void ItemDetailPage::BuildElementTree(const MarkupHandlers& handlers) {
+    NavigationPage::SetHasNavigationBar(*this, false);
+
+    auto grid = Named(ScreenSupport::PageGrid({Texts::HeaderRowHeight, Texts::MainColumnWidth, Texts::ButtonRowHeight},
+                                              {Texts::MainColumnWidth, Texts::MainColumnWidth, Texts::MainColumnWidth}),
+                      Texts::ItemDetailPageGridName);
+
+    auto header = Named(std::make_shared<PageHeaderView>(), Texts::ItemDetailHeaderName);
+    header->SetTitle(Texts::ItemDetailTitle);
+    grid->Add(header, 0, 0, 3);
+
+    auto scroll = std::make_shared<ScrollView>();
+    scroll->SetMargin(Thickness(0, 5, 0, 15));
+    scroll->SetContent(Named(std::make_shared<StackLayout>(), Texts::CardsLayoutName));
+    grid->Add(scroll, 0, 1, 3);
+
+    auto button = [&](const char* style, const char* text, int column, const char* handler) {
+        auto added = ScreenSupport::RowButton(style, text);
+        handlers.Connect(*added, "Clicked", handler);
+        grid->Add(added, column, 2);
+    };
+    button(Texts::ButtonStyleGrey, Texts::BackText, 0, "OnBackClicked");
+    button(Texts::ButtonStyleLight, Texts::PhotoText, 1, "OnTakePhotoClicked");
+    button(Texts::ButtonStyleGrey, Texts::SendText, 2, "OnSendClicked");
+
+    SetContent(BusyOverlayView::Embed(grid, std::make_shared<BusyOverlayView>(), Texts::ItemDetailBusyOverlayName));
+}
+
+void ItemDetailPage::OnAppearing() {
+    if (!Item())
+        return;
+    CardsLayout->Children().Clear();
+    Forget(Task<>::Run([page = SharedThis<ItemDetailPage>()] { return page->ReloadItemAsync(); }));
+}
+
+Task<> ItemDetailPage::ReloadItemAsync() {
+    const auto page = SharedThis<ItemDetailPage>();
+    try {
+        const auto current = Item();
+        if (!current)
+            co_return;
+        const auto fetching = ItemService::GetItemAsync(current->Id);
+        auto fetched = co_await fetching;
+        std::shared_ptr<ItemRecord> item = fetched ? std::make_shared<ItemRecord>(std::move(*fetched)) : nullptr;
+        SetItem(item);
+        if (!item)
+            co_return;
+        Device::BeginInvokeOnMainThread([page, title = Texts::ItemDetailTitlePrefix + std::to_string(item->Id)] {
+            page->Header->SetTitle(title);
+        });
+        if (!item->Entries)
+            co_return;
+        for (auto& entry : *item->Entries) {
+            // The card shares the entry with the item, so that what its action writes stays with the item.
+            auto card = std::make_shared<DetailCardView>();
+            card->SetParentRecord(item);
+            card->SetItem(std::shared_ptr<KvarRecord04>(item, &entry));
+            card->SetCardColor(CardColourFor(entry.Status));
+            Device::BeginInvokeOnMainThread([page, card] { page->AddCard(card); });
+        }
+    } catch (const std::exception& error) {
+        // The page keeps what it shows: the cards added so far, the last title.
+        Platform::Log::WriteLine(error);
+    }
+}
+
+void ItemDetailPage::AddCard(std::shared_ptr<DetailCardView> card) { CardsLayout->Children().Add(std::move(card)); }
+
+void ItemDetailPage::OnBackClicked(BindableObject&, const EventArgs&) {
+    Forget(Navigation().PopAsync());
+}
+
+Platform::FireAndForget ItemDetailPage::OnSendClicked(BindableObject&, const EventArgs&) {
+    // After a reload that answered nothing there is no item to send.
+    if (!Item())
+        co_return;
+    const auto mainPage = ScreenSupport::MainPage();
+    // NOTE: every awaited task is a named local: GCC 12 destroys temporaries of a co_await expression twice.
+    const auto confirmation = mainPage->DisplayAlert(Texts::SendText, Texts::SendQuestion, Texts::YesText, Texts::NoText);
+    if (!co_await confirmation)
+        co_return;
+    const auto reachable = PrimaryApiClient::IsServerReachableAsync();
+    if (!co_await reachable)
+        co_return;
+    const auto item = Item();
+    if (!item)
+        co_return;
+    // The answer is not shown: the same message follows whatever the server said.
+    const auto action = ItemService::PostActionTwoAsync(item->Id);
+    (void)co_await action;
+    Forget(mainPage->DisplayAlert(Texts::SendText, Texts::SendResultMessage, Texts::OkText));
+}
+
+Platform::FireAndForget ItemDetailPage::OnTakePhotoClicked(BindableObject&, const EventArgs&) {
+    if (PhotoPicker())
+        co_return;
+    const auto item = Item();
+    if (!item)
+        co_return;
+    const auto sheet = ScreenSupport::MainPage()->DisplayActionSheet(
+        Texts::EntryChoiceTitle, std::string(Texts::ActionSheetCancelText), std::nullopt, EntryChoices(*item));
+    const auto chosen = co_await sheet;
+    if (!chosen || chosen->empty() || *chosen == Texts::ActionSheetCancelText)
+        co_return;
+    const KvarRecord04* entry = FirstEntryNamed(*item, *chosen);
+    if (!entry)
+        co_return;
+    PhotoChoice choice{item->Id, *entry, *chosen};
+
+    // Taken only when no photo is under way: a second sheet answered meanwhile starts no second camera.
+    auto picker = Platform::Forms::DependencyService::Get<Platform::Media::IMediaPicker>();
+    std::shared_ptr<Platform::Media::IMediaPicker> none;
+    if (!picker || !photoPicker_.compare_exchange_strong(none, picker))
+        co_return;
+    bool continued = false;
+    try {
+        const auto opening = Platform::Storage::FileSystem::Current().LocalStorage()->GetFolderAsync(
+            Texts::StorageFolderName);
+        auto folder = co_await opening;
+        Platform::Media::MediaPickerOptions options;
+        options.SaveMediaOnCapture = true;
+        options.DefaultCamera = Platform::Media::CameraDevice::Rear;
+        options.MaxPixelDimension = 1800;
+        options.PercentQuality = 95;
+        auto photo = picker->TakePhotoAsync(options);
+        continued = true;
+        const auto continuation = photo.ContinueWith([page = SharedThis<ItemDetailPage>(), folder, choice](Task<std::shared_ptr<MediaFile>> finished) {
+            return ContinueAfterCapture(page, std::move(finished), folder, choice);
+        });
+        (void)co_await continuation;
+    } catch (...) {
+        // The continuation lets go of the picker itself; before it started, nobody else would.
+        if (!continued)
+            photoPicker_.store(nullptr);
+        throw;
+    }
+}
+
+Task<std::shared_ptr<MediaFile>> ItemDetailPage::ContinueAfterCapture(
+    std::shared_ptr<ItemDetailPage> page, Task<std::shared_ptr<MediaFile>> photo,
+    std::shared_ptr<Platform::Storage::StorageFolder> folder, PhotoChoice choice) {
+    struct ReleasePicker {
+        ItemDetailPage& page;
+        ~ReleasePicker() { page.photoPicker_.store(nullptr); }
+    } release{*page};
+
+    if (!photo.IsCompletedSuccessfully())
+        co_return nullptr;
+    auto file = photo.Result();
+    if (!file)
+        co_return nullptr;
+    // The data may arrive after the file; a photo whose data never comes counts as a failed capture.
+    const auto deadline = std::chrono::steady_clock::now() + PhotoDataTimeout;
+    while (file->GetStream()->Length() == 0) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            co_return nullptr;
+        const auto delay = Task<>::Delay(PhotoDataPoll);
+        co_await delay;
+    }
+    Device::BeginInvokeOnMainThread([page] { page->ShowBusyOverlay(); });
+    auto stream = file->GetStream();
+    auto bytes = StreamHelper::ReadAllBytes(*stream);
+    Forget(Task<>::Run([page, bytes = std::move(bytes), folder, choice]() mutable {
+        return SaveAndUploadPhotoAsync(page, std::move(bytes), folder, choice);
+    }));
+    co_return file;
+}
+
+Task<> ItemDetailPage::SaveAndUploadPhotoAsync(std::shared_ptr<ItemDetailPage> page, std::vector<std::uint8_t> photo,
+                                               std::shared_ptr<Platform::Storage::StorageFolder> folder,
+                                               PhotoChoice choice) {
+    bool uploaded = false;
+    try {
+        const auto upload = SaveScaleAndUploadAsync(std::move(photo), folder, choice.ItemId, choice.Entry,
+                                                    choice.ChosenText);
+        uploaded = co_await upload;
+    } catch (const std::exception& error) {
+        Platform::Log::WriteLine(error);
+        Device::BeginInvokeOnMainThread([page] { page->BusyOverlay->SetIsVisible(false); });
+        co_return;
+    }
+    Device::BeginInvokeOnMainThread([page, uploaded] {
+        if (uploaded)
+            page->OnPhotoUploaded();
+        else
+            page->OnPhotoUploadFailed();
+    });
+}
+
+Task<bool> ItemDetailPage::SaveScaleAndUploadAsync(std::vector<std::uint8_t> photo,
+                                                   std::shared_ptr<Platform::Storage::StorageFolder> folder,
+                                                   std::int32_t itemId, KvarRecord04 entry, std::string chosenText) {
+    // Made of the item's number and the time only, so no text from the server reaches the file's path.
+    const std::string fileName = std::to_string(itemId) + Texts::ItemPhotoNameSeparator +
+                                 Platform::DateTime::Now().ToString(Texts::PhotoTimeFormat) + Texts::PhotoFileSuffix;
+    {
+        const auto creating = folder->CreateFileAsync(fileName, Platform::Storage::CreationCollisionOption::ReplaceExisting);
+        auto file = co_await creating;
+        const auto opening = file->OpenAsync(Platform::Storage::FileAccess::ReadAndWrite);
+        auto stream = co_await opening;
+        stream->Write(photo);
+        stream->Close();
+    }
+    std::vector<std::uint8_t>().swap(photo);
+
+    const std::string path = folder->Path() + std::string(ApiConstants::PathSeparator) + fileName;
+    auto scaler = Platform::Forms::DependencyService::Get<IImageScaler>();
+    if (!scaler)
+        throw std::logic_error("no photo scaler is registered");
+    scaler->ScaleAndRotate(path);
+
+    const std::string reference = entry.Reference.value_or("");
+    const auto upload = PrimaryApiClient::UploadFileAsync(path, Texts::ItemPhotoUploadUrlPart,
+                                                          SecondUrlPart(entry.Reference),
+                                                          reference + Texts::ReferenceNameSeparator + chosenText);
+    co_return co_await upload;
+}
+
+void ItemDetailPage::ShowBusyOverlay() { BusyOverlay->SetIsVisible(true); }
+
+void ItemDetailPage::OnPhotoUploaded() {
+    BusyOverlay->SetIsVisible(false);
+    Forget(ScreenSupport::MainPage()->DisplayAlert(Texts::PhotoText, Texts::PhotoSuccessMessage, Texts::OkText));
+}
+
+void ItemDetailPage::OnPhotoUploadFailed() {
+    BusyOverlay->SetIsVisible(false);
+    Forget(ScreenSupport::MainPage()->DisplayAlert(Texts::PhotoText, Texts::PhotoFailureMessage, Texts::OkText));
+}
