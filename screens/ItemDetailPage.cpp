@@ -221,8 +221,7 @@ Platform::FireAndForget ItemDetailPage::OnTakePhotoClicked(BindableObject&, cons
 
     // Taken only when no photo is under way: a second sheet answered meanwhile starts no second camera.
     auto picker = Platform::Forms::DependencyService::Get<Platform::Media::IMediaPicker>();
-    std::shared_ptr<Platform::Media::IMediaPicker> none;
-    if (!picker || !photoPicker_.compare_exchange_strong(none, picker))
+    if (!picker || !photoPicker_.StoreIfEmpty(picker))
         co_return;
     bool continued = false;
     try {
@@ -243,7 +242,7 @@ Platform::FireAndForget ItemDetailPage::OnTakePhotoClicked(BindableObject&, cons
     } catch (...) {
         // The continuation lets go of the picker itself; before it started, nobody else would.
         if (!continued)
-            photoPicker_.store(nullptr);
+            photoPicker_.Store(nullptr);
         throw;
     }
 }
@@ -253,7 +252,7 @@ Task<std::shared_ptr<MediaFile>> ItemDetailPage::ContinueAfterCapture(
     std::shared_ptr<Platform::Storage::StorageFolder> folder, PhotoChoice choice) {
     struct ReleasePicker {
         ItemDetailPage& page;
-        ~ReleasePicker() { page.photoPicker_.store(nullptr); }
+        ~ReleasePicker() { page.photoPicker_.Store(nullptr); }
     } release{*page};
 
     if (!photo.IsCompletedSuccessfully())

@@ -9,7 +9,7 @@
 #include "platform/tasks/FireAndForget.h"
 #include "platform/tasks/Task.h"
 
-#include <atomic>
+#include <mutex>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -35,11 +35,11 @@ public:
 
     // The item shown: set by the item list before the push, replaced by every reload (by nothing when the
     // server answers nothing). The reload's worker writes it while the UI thread reads it.
-    std::shared_ptr<KVAR::ApiModels::ItemRecord> Item() const { return item_.load(); }
-    void SetItem(std::shared_ptr<KVAR::ApiModels::ItemRecord> value) { item_.store(std::move(value)); }
+    std::shared_ptr<KVAR::ApiModels::ItemRecord> Item() const { return item_.Load(); }
+    void SetItem(std::shared_ptr<KVAR::ApiModels::ItemRecord> value) { item_.Store(std::move(value)); }
 
     // The camera while a photo is under way, nothing otherwise; while it is set the photo button does nothing.
-    std::shared_ptr<Platform::Media::IMediaPicker> PhotoPicker() const { return photoPicker_.load(); }
+    std::shared_ptr<Platform::Media::IMediaPicker> PhotoPicker() const { return photoPicker_.Load(); }
 
     std::shared_ptr<Platform::Forms::Grid> PageGrid;
     std::shared_ptr<PageHeaderView> Header;
@@ -88,8 +88,36 @@ private:
                                                     std::shared_ptr<Platform::Storage::StorageFolder> folder,
                                                     PhotoChoice choice);
 
+    // One pointer that the UI thread and workers read and replace as a whole.
+    // NOTE: a mutex, not std::atomic<std::shared_ptr>: libstdc++ 12 guards that one with a lock bit inside the
+    // pointer that ThreadSanitizer cannot see, so every use would be reported as a race.
+    template <class T>
+    class SharedSlot {
+    public:
+        std::shared_ptr<T> Load() const {
+            std::lock_guard lock(mutex_);
+            return value_;
+        }
+        void Store(std::shared_ptr<T> value) {
+            std::lock_guard lock(mutex_);
+            value_.swap(value);
+        }
+        // Stores the value only when the slot is empty; true when it did.
+        bool StoreIfEmpty(std::shared_ptr<T> value) {
+            std::lock_guard lock(mutex_);
+            if (value_)
+                return false;
+            value_ = std::move(value);
+            return true;
+        }
+
+    private:
+        mutable std::mutex mutex_;
+        std::shared_ptr<T> value_;
+    };
+
     // NOTE: the item and the picker are shared by the UI thread and the workers of the reload and of the
-    // photo; each is one atomic pointer, replaced as a whole and never changed in place by a worker.
-    std::atomic<std::shared_ptr<KVAR::ApiModels::ItemRecord>> item_;
-    std::atomic<std::shared_ptr<Platform::Media::IMediaPicker>> photoPicker_;
+    // photo; each is replaced as a whole and never changed in place by a worker.
+    SharedSlot<KVAR::ApiModels::ItemRecord> item_;
+    SharedSlot<Platform::Media::IMediaPicker> photoPicker_;
 };
