@@ -116,7 +116,9 @@ int main(int argc, char** argv) {
     }
     app->Properties()[std::string(ApiConstants::LoginTokenKey)] = *login->FirstText;
 
-    auto page = std::make_shared<ItemListPage>();
+    // A page per list length: each refresh clears the rows of the same list before, as a page that appears
+    // again does.
+    const std::shared_ptr<ItemListPage> pages[2] = {std::make_shared<ItemListPage>(), std::make_shared<ItemListPage>()};
     Split splits[2];
     (void)Bench::Interleave(2, rounds, [&](int side) {
         if (side == 0)
@@ -124,7 +126,7 @@ int main(int argc, char** argv) {
         else
             sandbox.Kvar().ClearFaults();
         const auto start = Clock::now();
-        Refresh(*page, side == 0 ? 100 : 1000, splits[side]);
+        Refresh(*pages[side], side == 0 ? 100 : 1000, splits[side]);
         return MsSince(start);
     });
 
