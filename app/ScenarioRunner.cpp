@@ -146,16 +146,23 @@ ScenarioRunner::ScenarioRunner(TestDriver& driver, Screen& screen, std::ostream&
 bool ScenarioRunner::Run(const std::vector<ScenarioStep>& steps) {
     out_ << "-- start\n";
     PrintScreen();
-    for (const auto& step : steps) {
+    if (ScreenShown)
+        ScreenShown(0, nullptr);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const auto& step = steps[i];
         out_ << "-- line " << step.Line << ": " << Echo(step) << "\n";
+        bool passed = true;
         try {
             RunStep(step);
         } catch (const std::exception& error) {
             out_ << "FAILED at line " << step.Line << ": " << error.what() << "\n";
-            PrintScreen();
-            return false;
+            passed = false;
         }
         PrintScreen();
+        if (ScreenShown)
+            ScreenShown(i + 1, &step);
+        if (!passed)
+            return false;
     }
     out_ << "-- all " << steps.size() << " steps passed\n";
     return true;
@@ -311,7 +318,8 @@ void ScenarioRunner::PrintScreen() {
     out_.flush();
 }
 
-int RunScenarioFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+int RunScenarioFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err,
+                    const ScenarioWatcher& watcher) {
     std::ifstream in(file);
     if (!in) {
         err << "fieldapp: cannot read the scenario " << file << "\n";
@@ -335,7 +343,11 @@ int RunScenarioFile(const std::filesystem::path& file, std::ostream& out, std::o
     screen.Show(delegate->Application());
     driver.Start(delegate->Application());
 
+    if (watcher.Launched)
+        watcher.Launched(delegate->Application());
+
     ScenarioRunner runner(driver, screen, out);
+    runner.ScreenShown = watcher.ScreenShown;
     const bool passed = runner.Run(steps);
     application->Terminate();
     return passed ? 0 : 1;

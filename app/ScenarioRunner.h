@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
@@ -8,6 +10,7 @@
 #include <vector>
 
 namespace Platform::Forms {
+class Application;
 class Entry;
 class Screen;
 class TestDriver;
@@ -64,6 +67,10 @@ public:
     // One step; throws std::exception when it fails.
     void RunStep(const ScenarioStep& step);
 
+    // Called each time the screen has been printed: at the start (index 0, no step) and after each step
+    // (index counting from 1), also after one that failed.
+    std::function<void(std::size_t index, const ScenarioStep* step)> ScreenShown;
+
 private:
     std::shared_ptr<Platform::Forms::VisualElement> Find(std::string_view target) const;
     std::shared_ptr<Platform::Forms::VisualElement> TryFind(std::string_view target) const;
@@ -78,7 +85,15 @@ private:
     std::ostream& out_;
 };
 
+// What a caller adds to a scenario run: told once the app runs (its application object) and each time the
+// screen has been printed (see ScenarioRunner::ScreenShown).
+struct ScenarioWatcher {
+    std::function<void(const std::shared_ptr<Platform::Forms::Application>&)> Launched;
+    std::function<void(std::size_t index, const ScenarioStep* step)> ScreenShown;
+};
+
 // Launches the app through its application delegate on this thread, with dialogs kept for the scenario to
 // answer, and runs the scenario file. Returns the process exit code: 0 when every step passed, 1 when a step
 // failed, 2 when the scenario cannot be read.
-int RunScenarioFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err);
+int RunScenarioFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err,
+                    const ScenarioWatcher& watcher = {});

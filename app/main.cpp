@@ -1,14 +1,20 @@
-// fieldapp: the field app. With --scenario it runs headless, driven by a scenario file, and prints what the
-// screen shows after each step; without it, it runs as on the device until it is closed.
+// fieldapp: the field app. It runs as on the device, in a window the size of the phone's screen, until the
+// window is closed. With --scenario it runs headless instead, driven by a scenario file, and prints what the
+// screen shows after each step; with --screenshot as well, it also draws each of those screens to a PNG file.
 
 #include "app/AppDelegate.h"
 #include "app/Program.h"
 #include "app/ScenarioRunner.h"
 
+#include "platform/desktop/DesktopRun.h"
+#include "platform/desktop/ImageFiles.h"
 #include "platform/storage/DataDirectory.h"
 #include "screens/RootPage.h"
 #include "views/ViewTypes.h"
 
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -17,20 +23,47 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: fieldapp [--data-dir DIR] [--scenario FILE]\n"
-    "  --data-dir DIR   keep the app's data (storage folder, login, preferences) in DIR instead of the\n"
-    "                   user's data folder\n"
-    "  --scenario FILE  run headless: launch the app, take the steps of FILE (see app/scenarios/) and print the\n"
-    "                   screen after each step; the exit code is 0 when every step passed, 1 when one failed\n";
+    "usage: fieldapp [--data-dir DIR] [--scenario FILE [--screenshot DIR]]\n"
+    "  --data-dir DIR    keep the app's data (storage folder, login, preferences) in DIR instead of the\n"
+    "                    user's data folder\n"
+    "  --scenario FILE   run headless: launch the app, take the steps of FILE (see app/scenarios/) and print the\n"
+    "                    screen after each step; the exit code is 0 when every step passed, 1 when one failed\n"
+    "  --screenshot DIR  with --scenario: also draw the screen after the start and after each step, off screen,\n"
+    "                    to DIR/NN-....png (no display needed)\n"
+    "Without --scenario the app opens its window; that needs a display (DISPLAY or WAYLAND_DISPLAY).\n";
+
+constexpr const char* NoDisplay =
+    "fieldapp: there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+    "  On a desktop, run it from a graphical session. On a machine without one, run it on a virtual display:\n"
+    "      xvfb-run -a -s '-screen 0 1280x1024x24' build/app/fieldapp\n"
+    "  (Debian: apt-get install xvfb xauth), or use the headless runner: fieldapp --scenario FILE.\n";
+
+// "01-line-4-tap-tile_primary.png": the step's place and its words, kept to what file names take everywhere.
+std::string ShotName(std::size_t index, const ScenarioStep* step) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%02zu", index);
+    std::string name = number;
+    if (!step)
+        return name + "-start.png";
+    name += "-line-" + std::to_string(step->Line) + "-" + step->Verb;
+    std::string words = step->Target.empty() ? std::string() : "-" + step->Target;
+    for (char c : words) {
+        const bool plain = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
+        if (name.size() < 60)
+            name += plain ? c : '_';
+    }
+    return name + ".png";
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     std::optional<std::string> scenario;
+    std::optional<std::filesystem::path> screenshots;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const auto& arg = args[i];
-        if (arg == "--scenario" || arg == "--data-dir") {
+        if (arg == "--scenario" || arg == "--data-dir" || arg == "--screenshot") {
             if (i + 1 == args.size()) {
                 std::cerr << "fieldapp: " << arg << " needs a value\n" << Usage;
                 return 2;
@@ -38,6 +71,8 @@ int main(int argc, char** argv) {
             const auto& value = args[++i];
             if (arg == "--scenario")
                 scenario = value;
+            else if (arg == "--screenshot")
+                screenshots = value;
             else
                 Platform::Storage::DataDirectory::SetPath(value);
         } else if (arg == "--help" || arg == "-h") {
@@ -48,14 +83,44 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (screenshots && !scenario) {
+        std::cerr << "fieldapp: --screenshot draws the screens of a scenario: give one with --scenario\n" << Usage;
+        return 2;
+    }
 
     AppDelegate::SetComponentInitialisation(&RegisterViewTypes);
     AppDelegate::SetRootPageFactory(&CreateRootPage);
+    Platform::Desktop::ImageFiles::AddFolder(FIELDAPP_RESOURCES_DIR);
     try {
-        if (scenario)
+        if (scenario && !screenshots)
             return RunScenarioFile(*scenario, std::cout, std::cerr);
-        std::cerr << "fieldapp: no renderer is built yet, so nothing is shown; the app runs until it is stopped. "
-                     "Pass --scenario FILE to drive it headless.\n";
+        if (scenario) {
+            std::filesystem::create_directories(*screenshots);
+            // Qt first, so that the dumps are measured with the fonts the pictures are drawn with.
+            Platform::Desktop::StartOffscreen();
+            std::unique_ptr<Platform::Desktop::OffscreenScreen> screen;
+            bool saved = true;
+            ScenarioWatcher watcher;
+            watcher.Launched = [&](const std::shared_ptr<Platform::Forms::Application>& application) {
+                screen = std::make_unique<Platform::Desktop::OffscreenScreen>();
+                screen->Show(application);
+            };
+            watcher.ScreenShown = [&](std::size_t index, const ScenarioStep* step) {
+                const auto file = *screenshots / ShotName(index, step);
+                if (!screen->Save(file)) {
+                    std::cerr << "fieldapp: cannot write " << file << "\n";
+                    saved = false;
+                }
+            };
+            const int result = RunScenarioFile(*scenario, std::cout, std::cerr, watcher);
+            screen.reset();
+            return result == 0 && !saved ? 1 : result;
+        }
+        if (!Platform::Desktop::HasDisplay()) {
+            std::cerr << NoDisplay;
+            return 1;
+        }
+        Platform::Desktop::UseWindow("Field app");
         return Program::Main(args);
     } catch (const std::exception& error) {
         std::cerr << "fieldapp: " << error.what() << "\n";

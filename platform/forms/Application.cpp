@@ -234,10 +234,33 @@ void Application::SendSleep() { OnSleep(); }
 
 void Application::SendResume() { OnResume(); }
 
+namespace {
+
+std::mutex& DefaultPresenterMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<IDialogPresenter>& DefaultPresenter() {
+    static std::shared_ptr<IDialogPresenter> presenter;
+    return presenter;
+}
+
+} // namespace
+
 IDialogPresenter& Application::DialogPresenter() {
+    if (!presenter_) {
+        std::lock_guard lock(DefaultPresenterMutex());
+        presenter_ = DefaultPresenter();
+    }
     if (!presenter_)
         presenter_ = std::make_shared<DialogQueue>();
     return *presenter_;
+}
+
+void Application::SetDefaultDialogPresenter(std::shared_ptr<IDialogPresenter> presenter) {
+    std::lock_guard lock(DefaultPresenterMutex());
+    DefaultPresenter() = std::move(presenter);
 }
 
 void Application::SetDialogPresenter(std::shared_ptr<IDialogPresenter> presenter) { presenter_ = std::move(presenter); }

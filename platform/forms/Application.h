@@ -60,8 +60,12 @@ public:
     void SendResume();
     bool IsRunning() const { return running_; }
 
+    // The presenter set on this application, else the default one, else a DialogQueue.
     IDialogPresenter& DialogPresenter();
     void SetDialogPresenter(std::shared_ptr<IDialogPresenter> presenter);
+    // What applications show their dialogs with unless they are given a presenter: the renderer installs its
+    // real dialogs before the application exists, so that a dialog of the first page is seen. Null: none.
+    static void SetDefaultDialogPresenter(std::shared_ptr<IDialogPresenter> presenter);
 
     // Raised when the modal stack changes (before the pages' Appearing and Disappearing).
     Event<NavigationEventArgs> ModalPushed;

@@ -2,7 +2,8 @@
 
 #include "platform/ios/UIDevice.h"
 #include "platform/ios/UIWindow.h"
-#include "platform/tasks/UiLoop.h"
+#include "platform/ios/MainLoop.h"
+#include "platform/tasks/Dispatcher.h"
 
 #include <map>
 #include <stdexcept>
@@ -89,13 +90,13 @@ std::shared_ptr<UIApplication> UIApplication::Launch(std::vector<std::string> ar
 int UIApplication::Main(std::vector<std::string> args, std::optional<std::string> principalClassName,
                         const std::string& delegateClassName) {
     auto application = Create(std::move(args), principalClassName, delegateClassName);
-    auto loop = std::make_shared<UiLoop>();
+    auto loop = MainLoop::Create();
     auto previous = Dispatcher::Main();
-    Dispatcher::SetMain(loop);
+    Dispatcher::SetMain(loop->UiDispatcher());
     application->loop_ = loop;
     try {
         application->FinishLaunching();
-        loop->Run();
+        loop->Run(*application);
         // The loop also stops for a Quit from elsewhere: the application ends with it either way.
         application->Terminate();
     } catch (...) {

@@ -10,12 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace Platform {
-class UiLoop;
-}
-
 namespace Platform::iOS {
 
+class MainLoop;
 class UIWindow;
 
 // The running application: its delegate, its key window and the orientation of its interface. There is at
@@ -34,8 +31,8 @@ public:
 
     // The program's entry into the platform: creates the application (principalClassName std::nullopt or
     // "UIApplication": the default class, the only one) and the delegate registered under delegateClassName,
-    // calls the delegate's FinishedLaunching on this thread, then runs a new UI dispatcher (installed as the
-    // main one) on this thread until Terminate. Returns 0 then. Throws std::invalid_argument for an unknown
+    // calls the delegate's FinishedLaunching on this thread, then runs a new main loop (MainLoop; its UI
+    // dispatcher installed as the main one) on this thread until Terminate. Returns 0 then. Throws std::invalid_argument for an unknown
     // class name and std::logic_error while another application runs; an exception from FinishedLaunching
     // ends the application and leaves Main.
     static int Main(std::vector<std::string> args, std::optional<std::string> principalClassName,
@@ -79,7 +76,7 @@ private:
 
     std::vector<std::string> arguments_;
     std::shared_ptr<UIApplicationDelegate> delegate_;
-    std::weak_ptr<UiLoop> loop_;
+    std::weak_ptr<MainLoop> loop_;
     // NOTE: the UI thread changes these; a test thread may read them while the loop runs.
     mutable std::mutex mutex_;
     std::shared_ptr<UIWindow> keyWindow_;

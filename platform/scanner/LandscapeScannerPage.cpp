@@ -28,10 +28,10 @@ LandscapeScannerPage::LandscapeScannerPage(ScanningOptions options, std::shared_
                 [this](const ScanResult& result) { ScanResultReceived.Raise(*this, result); })
 {
     // The viewfinder fills the page; the overlay lies over it.
-    auto viewfinder = std::make_shared<Forms::BoxView>();
-    viewfinder->SetColor(Forms::Color::Black());
+    viewfinder_ = std::make_shared<Forms::BoxView>();
+    viewfinder_->SetColor(Forms::Color::Black());
     auto layers = std::make_shared<Forms::Grid>();
-    layers->Children().Add(viewfinder);
+    layers->Children().Add(viewfinder_);
     layers->Children().Add(overlay_);
     SetContent(layers);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/BoxView.h"
 #include "platform/forms/ContentPage.h"
 #include "platform/scanner/FrameAnalyzer.h"
 #include "platform/scanner/FrameSource.h"
@@ -27,6 +28,8 @@ public:
     const std::shared_ptr<Forms::View>& Overlay() const { return overlay_; }
     // The page's own overlay; null when the caller gave one.
     std::shared_ptr<ScannerDefaultOverlay> DefaultOverlay() const;
+    // The box beneath the overlay where the camera's picture shows; a renderer fills it with the viewfinder.
+    const std::shared_ptr<Forms::BoxView>& Viewfinder() const { return viewfinder_; }
 
     // The camera runs while this is on and the page is shown; off by default, so a caller switches it on.
     // UI thread.
@@ -59,6 +62,7 @@ private:
 
     ScanningOptions options_;
     std::shared_ptr<Forms::View> overlay_;
+    std::shared_ptr<Forms::BoxView> viewfinder_;
     bool isScanning_ = false;
     bool shown_ = false;
     FrameAnalyzer analyzer_;

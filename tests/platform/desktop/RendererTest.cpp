@@ -1,0 +1,261 @@
+#include "platform/desktop/DesktopRun.h"
+#include "platform/desktop/Fonts.h"
+#include "platform/desktop/ScreenWidget.h"
+#include "platform/desktop/Widgets.h"
+
+#include "platform/forms/Application.h"
+#include "platform/forms/BoxView.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/ContentPage.h"
+#include "platform/forms/Entry.h"
+#include "platform/forms/GestureRecognizer.h"
+#include "platform/forms/Grid.h"
+#include "platform/forms/GridDefinitions.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/NavigationPage.h"
+#include "platform/forms/Picker.h"
+#include "platform/forms/StackLayout.h"
+#include "platform/forms/TestDriver.h"
+#include "platform/forms/layout/LayoutEngine.h"
+#include "platform/forms/layout/TextMeasurer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace Platform::Desktop {
+namespace {
+
+using namespace Platform::Forms;
+
+const Color HeaderColour = Color::FromHex("#003B59");
+const Color OverlayColour = Color::FromHex("#80FF0000");
+
+// A page as the app's pages are built: a header bar, a label, an entry, a button, a picker, a tappable box and
+// a busy overlay over everything that starts hidden.
+class SamplePage : public ContentPage {
+public:
+    std::shared_ptr<BoxView> Header = std::make_shared<BoxView>();
+    std::shared_ptr<Label> Greeting = std::make_shared<Label>();
+    std::shared_ptr<Entry> Name = std::make_shared<Entry>();
+    std::shared_ptr<Entry> Secret = std::make_shared<Entry>();
+    std::shared_ptr<Button> Send = std::make_shared<Button>();
+    std::shared_ptr<Picker> Choice = std::make_shared<Picker>();
+    std::shared_ptr<BoxView> Tile = std::make_shared<BoxView>();
+    std::shared_ptr<Grid> Overlay = std::make_shared<Grid>();
+    std::shared_ptr<StackLayout> Rows = std::make_shared<StackLayout>();
+    std::vector<std::string> Events;
+
+    SamplePage() {
+        Header->SetColor(HeaderColour);
+        Header->SetHeightRequest(100);
+        Greeting->SetText("Hello there, this greeting is long enough to wrap onto a second line of the screen");
+        Greeting->SetFontSize(20);
+        Name->SetPlaceholder("Name");
+        Secret->SetPlaceholder("Secret");
+        Secret->SetIsPassword(true);
+        Send->SetText("Send");
+        Choice->SetTitle("Pick one");
+        Choice->Items().Add("First");
+        Choice->Items().Add("Second");
+        Tile->SetColor(Color::Green());
+        Tile->SetHeightRequest(60);
+        auto tap = std::make_shared<TapGestureRecognizer>();
+        tap->Tapped.Subscribe([this](BindableObject&, const TappedEventArgs&) { Events.push_back("tile tapped"); });
+        Tile->GestureRecognizers().Add(tap);
+        Send->Clicked.Subscribe([this](BindableObject&, const EventArgs&) {
+            Events.push_back("clicked with '" + Name->Text() + "'");
+        });
+        for (std::shared_ptr<View> view : std::vector<std::shared_ptr<View>>{Header, Greeting, Name, Secret, Send, Choice, Tile})
+            Rows->Children().Add(view);
+        Overlay->SetBackgroundColor(OverlayColour);
+        Overlay->SetIsVisible(false);
+        auto layers = std::make_shared<Grid>();
+        layers->Children().Add(Rows);
+        layers->Children().Add(Overlay);
+        SetContent(layers);
+        NavigationPage::SetHasNavigationBar(*this, false);
+    }
+};
+
+class RendererTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { StartOffscreen(); }
+
+    void SetUp() override {
+        auto application = std::make_shared<Application>();
+        application->SetMainPage(page);
+        driver.Start(application);
+        screen = std::make_unique<OffscreenScreen>();
+        screen->Show(application);
+        image = screen->Render();
+    }
+
+    QWidget& WidgetOf(const VisualElement& element) {
+        auto* widget = screen->Widget().WidgetFor(element);
+        if (!widget)
+            throw std::logic_error("no widget for " + element.ToString());
+        return *widget;
+    }
+
+    // The middle of the element's frame on the screen.
+    QPoint Middle(const VisualElement& element) {
+        auto frame = screen->Widget().ModelScreen().FrameOf(element);
+        return {static_cast<int>(frame.X + frame.Width / 2), static_cast<int>(frame.Y + frame.Height / 2)};
+    }
+
+    QColor PixelAt(QPoint point) { return image.pixelColor(point); }
+
+    void Settle() {
+        driver.RunUntilIdle();
+        image = screen->Render();
+    }
+
+    TestDriver driver;
+    std::shared_ptr<SamplePage> page = std::make_shared<SamplePage>();
+    std::unique_ptr<OffscreenScreen> screen;
+    QImage image;
+};
+
+TEST_F(RendererTest, EveryElementHasAWidgetAtItsFrame) {
+    for (const VisualElement* element : std::initializer_list<const VisualElement*>{
+             page.get(), page->Header.get(), page->Greeting.get(), page->Name.get(), page->Send.get(),
+             page->Choice.get(), page->Tile.get()}) {
+        SCOPED_TRACE(element->ToString());
+        auto frame = screen->Widget().ModelScreen().FrameOf(*element);
+        auto* widget = screen->Widget().WidgetFor(*element);
+        ASSERT_NE(widget, nullptr);
+        const QRect shown(widget->mapTo(&screen->Widget(), QPoint(0, 0)), widget->size());
+        EXPECT_NEAR(shown.x(), frame.X, 1);
+        EXPECT_NEAR(shown.y(), frame.Y, 1);
+        EXPECT_NEAR(shown.width(), frame.Width, 1);
+        EXPECT_NEAR(shown.height(), frame.Height, 1);
+        EXPECT_TRUE(widget->isVisible());
+    }
+    // A hidden element's widget is hidden too.
+    EXPECT_FALSE(WidgetOf(*page->Overlay).isVisible());
+}
+
+TEST_F(RendererTest, PixelsFollowTheModel) {
+    // The header bar's colour fills its frame (below the status bar that the phone draws over the top inset).
+    const auto header = screen->Widget().ModelScreen().FrameOf(*page->Header);
+    EXPECT_EQ(PixelAt(QPoint(195, static_cast<int>(header.Bottom()) - 5)), ToQColor(HeaderColour));
+    // The hidden overlay draws nothing: the page's white shows where it would lie.
+    const auto tile = Middle(*page->Tile);
+    EXPECT_EQ(PixelAt(tile), ToQColor(Color::Green()));
+    EXPECT_EQ(PixelAt(QPoint(300, 700)), QColor(Qt::white));
+
+    page->Overlay->SetIsVisible(true);
+    Settle();
+    EXPECT_NE(PixelAt(QPoint(300, 700)), QColor(Qt::white)) << "the shown overlay tints the page";
+    EXPECT_GT(PixelAt(QPoint(300, 700)).red(), 200);
+    EXPECT_NE(PixelAt(tile), ToQColor(Color::Green()));
+}
+
+TEST_F(RendererTest, LabelsMeasuredWithTheWindowsFontsFitTheirFrames) {
+    ASSERT_NE(dynamic_cast<const QtTextMeasurer*>(CurrentTextMeasurer().get()), nullptr);
+    const auto frame = page->Greeting->Bounds();
+    const WrappedText shown(ToQString(page->Greeting->Text()), ToQFont({{}, 20, FontAttributes::None}), frame.Width);
+    EXPECT_LE(shown.Size().width(), frame.Width);
+    EXPECT_LE(shown.Size().height(), frame.Height);
+    EXPECT_GT(frame.Height, 30) << "the greeting wraps onto two lines";
+    EXPECT_EQ(static_cast<TextWidget&>(WidgetOf(*page->Greeting)).Text(), ToQString(page->Greeting->Text()));
+}
+
+TEST_F(RendererTest, ClicksAndTypingReachTheModel) {
+    auto& name = static_cast<QLineEdit&>(WidgetOf(*page->Name));
+    QTest::mouseClick(&name, Qt::LeftButton);
+    EXPECT_TRUE(page->Name->IsFocused());
+    QTest::keyClicks(&name, "Ada");
+    EXPECT_EQ(page->Name->Text(), "Ada");
+
+    auto& secret = static_cast<QLineEdit&>(WidgetOf(*page->Secret));
+    EXPECT_EQ(secret.echoMode(), QLineEdit::Password);
+    EXPECT_EQ(secret.placeholderText(), "Secret");
+
+    QTest::mouseClick(&WidgetOf(*page->Send), Qt::LeftButton);
+    EXPECT_EQ(page->Events, std::vector<std::string>{"clicked with 'Ada'"});
+
+    // A text the model sets shows, and is no edit of the user's.
+    page->Name->SetText("Grace");
+    Settle();
+    EXPECT_EQ(name.text(), "Grace");
+
+    auto& choice = static_cast<QComboBox&>(WidgetOf(*page->Choice));
+    EXPECT_EQ(choice.placeholderText(), "Pick one");
+    EXPECT_EQ(choice.count(), 2);
+    choice.setCurrentIndex(1);
+    emit choice.activated(1);
+    EXPECT_EQ(page->Choice->SelectedIndex(), 1);
+}
+
+TEST_F(RendererTest, APressOnAViewIsATapThroughTheModel) {
+    QTest::mouseClick(&screen->Widget(), Qt::LeftButton, {}, Middle(*page->Tile));
+    EXPECT_EQ(page->Events, std::vector<std::string>{"tile tapped"});
+
+    // A visible overlay keeps the tap from what lies beneath, as the model's hit testing says.
+    page->Overlay->SetIsVisible(true);
+    Settle();
+    QTest::mouseClick(&screen->Widget(), Qt::LeftButton, {}, Middle(*page->Tile));
+    QTest::mouseClick(&WidgetOf(*page->Overlay), Qt::LeftButton);
+    EXPECT_EQ(page->Events, std::vector<std::string>{"tile tapped"});
+}
+
+TEST_F(RendererTest, ChildrenAddedAndRemovedAddAndRemoveWidgets) {
+    auto late = std::make_shared<Label>();
+    late->SetText("Late");
+    page->Rows->Children().Insert(0, late);
+    Settle();
+    auto* widget = screen->Widget().WidgetFor(*late);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->isVisible());
+    const double headerTop = late->Bounds().Bottom() + page->Rows->Spacing();
+    EXPECT_EQ(page->Header->Bounds().Y, headerTop) << "the header moved down under the new label";
+    EXPECT_EQ(WidgetOf(*page->Header).y(), headerTop);
+
+    page->Rows->Children().Remove(late);
+    Settle();
+    EXPECT_EQ(screen->Widget().WidgetFor(*late), nullptr);
+    EXPECT_EQ(WidgetOf(*page->Header).y(), 0);
+}
+
+// Counts paint events per widget from the moment it is installed.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& root) {
+        for (auto* widget : root.findChildren<QWidget*>())
+            widget->installEventFilter(this);
+    }
+    std::map<QObject*, int> Painted;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++Painted[object];
+        return false;
+    }
+};
+
+TEST_F(RendererTest, AChangedTextRepaintsOnlyItsLabel) {
+    page->Greeting->SetText("Short");
+    Settle();
+    PaintCounter counter(screen->Widget());
+    page->Greeting->SetText("Shorn");
+    driver.RunUntilIdle();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    auto* label = &WidgetOf(*page->Greeting);
+    EXPECT_GE(counter.Painted[label], 1);
+    for (auto* control : {&WidgetOf(*page->Send), &WidgetOf(*page->Tile), &WidgetOf(*page->Header),
+                          static_cast<QWidget*>(&WidgetOf(*page->Name))})
+        EXPECT_EQ(counter.Painted[control], 0) << control->metaObject()->className();
+}
+
+} // namespace
+} // namespace Platform::Desktop
