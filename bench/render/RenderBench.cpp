@@ -5,13 +5,18 @@
 //   - the item list with 100 rows (the item summary view), in a scroll view.
 // Ours: the element tree from the app's views, shown by the renderer (layout engine, one widget per
 // element). The peer: a QVBoxLayout of QLabels and QPushButtons with the same texts, in a QScrollArea.
-// Runs interleave ours and the peer's; the figures are medians. Target: ours at most 1.5x the peer's time.
+// Every round runs each side once, in turned order, and the ratios are taken round by round
+// (bench/common/PairedRuns.h); the figures are the UI thread's CPU time, which load from other programs on a
+// shared machine does not stretch. Target: ours at most 1.5x the peer's time, by the median ratio.
+//
+// Usage: render_bench [rounds].
 //
 // Then one label's text changes on the shown detail screen: which widgets repaint, and what area. Target:
 // only that label's widget (and the area of its frame: the containers beneath a transparent label give its
 // background).
 
 #include "app/App.h"
+#include "bench/common/PairedRuns.h"
 #include "contracts/kvar/ItemRecord.h"
 #include "contracts/kvar/KvarRecord04.h"
 #include "platform/core/Culture.h"
@@ -42,7 +47,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -52,26 +57,19 @@
 #include <vector>
 
 using namespace Platform::Forms;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int Runs = 15;
+constexpr int DefaultRounds = 15;
 constexpr int Cards = 20;
 constexpr int ListRows = 100;
-constexpr double TimeTarget = 1.5;
+constexpr Bench::Target TimeTarget{Bench::Target::Bound::AtMost, 1.5};
 
-std::string Fixed(double value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
-double Ms(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+// Milliseconds of CPU time this thread has used.
+double ThreadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
 // ---- Records ---------------------------------------------------------------------------------------------
@@ -245,64 +243,61 @@ struct Phases {
     std::vector<double> Total;
 };
 
-void RecordRun(Phases& phases, Clock::time_point start, Clock::time_point laidOut, Clock::time_point painted) {
-    phases.Build.push_back(Ms(laidOut - start));
-    phases.Paint.push_back(Ms(painted - laidOut));
-    phases.Total.push_back(Ms(painted - start));
+// Returns the total, which pairs the sides round by round.
+double RecordRun(Phases& phases, double start, double laidOut, double painted) {
+    phases.Build.push_back(laidOut - start);
+    phases.Paint.push_back(painted - laidOut);
+    phases.Total.push_back(painted - start);
+    return painted - start;
 }
 
-void TimeOurs(Phases& phases, App& app, const std::function<std::shared_ptr<ContentPage>()>& build) {
-    const auto start = Clock::now();
+double TimeOurs(Phases& phases, App& app, const std::function<std::shared_ptr<ContentPage>()>& build) {
+    const double start = ThreadMs();
     auto page = build();
-    const auto built = Clock::now();
     app.SetMainPage(page);
     Platform::Desktop::ScreenWidget screen;
     screen.Show(std::static_pointer_cast<Application>(app.shared_from_this()));
-    const auto shownx = Clock::now();
     screen.show();
-    const auto laidOut = Clock::now();
-    if (getenv("BREAKDOWN")) std::cerr << "model " << Ms(built-start) << " show " << Ms(shownx-built) << " qshow " << Ms(laidOut-shownx) << "\n";
+    const double laidOut = ThreadMs();
     const QPixmap first = screen.grab();
-    const auto painted = Clock::now();
-    RecordRun(phases, start, laidOut, painted);
+    return RecordRun(phases, start, laidOut, ThreadMs());
 }
 
-void TimePeer(Phases& phases, const std::function<QWidget*()> build) {
-    const auto start = Clock::now();
+double TimePeer(Phases& phases, const std::function<QWidget*()> build) {
+    const double start = ThreadMs();
     std::unique_ptr<QWidget> page(build());
     page->show();
-    const auto laidOut = Clock::now();
+    const double laidOut = ThreadMs();
     const QPixmap first = page->grab();
-    const auto painted = Clock::now();
-    RecordRun(phases, start, laidOut, painted);
+    const double total = RecordRun(phases, start, laidOut, ThreadMs());
     page.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return total;
 }
 
 bool Report(const std::string& name, const Phases& ours, const Phases& peer) {
-    std::cout << name << "\n";
-    std::cout << "  phase                   ours ms   Qt Widgets ms   ratio\n";
-    bool met = true;
+    std::cout << name << " (UI thread CPU ms: median, min-max)\n";
     struct Row {
         const char* Label;
         const std::vector<double>* Ours;
         const std::vector<double>* Peer;
     };
     const Row rows[] = {
-        {"build and lay out  ", &ours.Build, &peer.Build},
-        {"first paint        ", &ours.Paint, &peer.Paint},
-        {"together           ", &ours.Total, &peer.Total},
+        {"build and lay out", &ours.Build, &peer.Build},
+        {"first paint      ", &ours.Paint, &peer.Paint},
+        {"together         ", &ours.Total, &peer.Total},
     };
+    bool met = true;
     for (const auto& row : rows) {
-        const double a = Median(*row.Ours);
-        const double b = Median(*row.Peer);
-        std::cout << "  " << row.Label << "  " << Fixed(a, 2) << "\t    " << Fixed(b, 2) << "\t    " << Fixed(a / b, 2);
-        if (row.Ours == &ours.Total) {
-            const bool hit = a / b <= TimeTarget;
-            met = met && hit;
-            std::cout << "   (target <= " << Fixed(TimeTarget, 1) << ")" << (hit ? "" : "   TARGET MISSED");
-        }
-        std::cout << "\n";
+        std::cout << "  " << row.Label << "  ours " << Bench::Describe(Bench::SpreadOf(*row.Ours), 2)
+                  << "   Qt Widgets " << Bench::Describe(Bench::SpreadOf(*row.Peer), 2) << "\n";
+    }
+    for (const auto& row : rows) {
+        const auto ratio = Bench::RatioSpread(*row.Ours, *row.Peer);
+        if (row.Ours == &ours.Total)
+            met = Bench::PrintRatio(std::string("ours / Qt Widgets, ") + row.Label + ":", ratio, TimeTarget, 2) && met;
+        else
+            std::cout << "  ours / Qt Widgets, " << row.Label << ": " << Bench::Describe(ratio, 2) << "\n";
     }
     return met;
 }
@@ -415,7 +410,8 @@ RepaintResult PeerRepaint(const std::shared_ptr<KVAR::ApiModels::ItemRecord>& it
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int rounds = Bench::RoundsArgument(argc, argv, DefaultRounds);
     Platform::Desktop::StartOffscreen();
     Platform::Storage::TemporaryDataDirectory dataDirectory;
     Platform::Culture::SetCurrent(*Platform::Culture::FromName("de-DE"));
@@ -428,8 +424,8 @@ int main() {
         const auto item = DetailItem();
         const auto items = ListItems();
 
-        std::cout << "render_bench: " << Runs << " runs each, interleaved, medians; Qt " << qVersion()
-                  << ", platform " << QGuiApplication::platformName().toStdString() << "\n\n";
+        std::cout << "render_bench: " << rounds << " rounds, each side once per round in turned order; Qt "
+                  << qVersion() << ", platform " << QGuiApplication::platformName().toStdString() << "\n\n";
         Phases detailOurs, detailPeer, listOurs, listPeer;
         // One run of each first, not counted: fonts, styles and caches warm up.
         TimeOurs(detailOurs, *app, [&] { return DetailPage(item); });
@@ -437,13 +433,18 @@ int main() {
         TimeOurs(listOurs, *app, [&] { return ListPage(items); });
         TimePeer(listPeer, [&] { return PeerList(items); });
         detailOurs = detailPeer = listOurs = listPeer = {};
-        for (int run = 0; run < Runs; ++run) {
-            TimeOurs(detailOurs, *app, [&] { return DetailPage(item); });
-            TimePeer(detailPeer, [&] { return PeerDetail(item); });
-            TimeOurs(listOurs, *app, [&] { return ListPage(items); });
-            TimePeer(listPeer, [&] { return PeerList(items); });
+        (void)Bench::Interleave(2, rounds, [&](int side) {
+            const double total = side == 0 ? TimeOurs(detailOurs, *app, [&] { return DetailPage(item); })
+                                           : TimePeer(detailPeer, [&] { return PeerDetail(item); });
             driver.RunUntilIdle();
-        }
+            return total;
+        });
+        (void)Bench::Interleave(2, rounds, [&](int side) {
+            const double total = side == 0 ? TimeOurs(listOurs, *app, [&] { return ListPage(items); })
+                                           : TimePeer(listPeer, [&] { return PeerList(items); });
+            driver.RunUntilIdle();
+            return total;
+        });
         met = Report("item detail, " + std::to_string(Cards) + " cards", detailOurs, detailPeer) && met;
         met = Report("item list, " + std::to_string(ListRows) + " rows", listOurs, listPeer) && met;
 

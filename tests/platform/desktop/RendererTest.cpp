@@ -245,6 +245,10 @@ protected:
 TEST_F(RendererTest, AChangedTextRepaintsOnlyItsLabel) {
     page->Greeting->SetText("Short");
     Settle();
+    // Whatever the first show still had to paint is painted now, before the counting starts.
+    screen->Widget().repaint();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     PaintCounter counter(screen->Widget());
     page->Greeting->SetText("Shorn");
     driver.RunUntilIdle();
