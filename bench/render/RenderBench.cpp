@@ -420,7 +420,7 @@ int main(int argc, char** argv) {
     bool met = true;
     {
         TestDriver driver;
-        auto app = driver.Start<App>();
+        auto app = driver.Start<App>([] { return std::make_shared<ContentPage>(); });
         const auto item = DetailItem();
         const auto items = ListItems();
 
