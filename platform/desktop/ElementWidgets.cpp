@@ -10,6 +10,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/ContentPage.h"
 #include "platform/forms/ContentView.h"
+#include "platform/forms/ControlVisitor.h"
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Entry.h"
 #include "platform/forms/Image.h"
@@ -355,30 +356,23 @@ void MakeBox(RenderNode& node, QWidget* host, Forms::BoxView& box) {
 } // namespace
 
 void ElementWidgets::Create(RenderNode& node, QWidget* host, std::function<void()> relayout) {
-    auto& element = *node.Element;
-    // FIXME: one visitor over the control types replaces this chain once the element model has it.
-    if (auto* label = dynamic_cast<Forms::Label*>(&element))
-        MakeLabel(node, host, *label);
-    else if (auto* button = dynamic_cast<Forms::Button*>(&element))
-        MakeButton(node, host, *button);
-    else if (auto* entry = dynamic_cast<Forms::Entry*>(&element))
-        MakeEntry(node, host, *entry);
-    else if (auto* picker = dynamic_cast<Forms::Picker*>(&element))
-        MakePicker(node, host, *picker, std::move(relayout));
-    else if (auto* datePicker = dynamic_cast<Forms::DatePicker*>(&element))
-        MakeDatePicker(node, host, *datePicker);
-    else if (auto* image = dynamic_cast<Forms::Image*>(&element))
-        MakeImage(node, host, *image);
-    else if (auto* box = dynamic_cast<Forms::BoxView*>(&element))
-        MakeBox(node, host, *box);
-    else if (auto* scrollView = dynamic_cast<Forms::ScrollView*>(&element))
-        MakeScroll(node, host, *scrollView);
-    else if (auto* navigation = dynamic_cast<Forms::NavigationPage*>(&element))
-        MakeNavigation(node, host, *navigation);
-    else if (dynamic_cast<Forms::Page*>(&element))
-        MakeContainer(node, host, Qt::white);
-    else
-        MakeContainer(node, host);
+    using namespace Forms;
+    VisitControl(*node.Element, Overloaded{
+        [&](Label& label) { MakeLabel(node, host, label); },
+        [&](Button& button) { MakeButton(node, host, button); },
+        [&](Entry& entry) { MakeEntry(node, host, entry); },
+        [&](Picker& picker) { MakePicker(node, host, picker, std::move(relayout)); },
+        [&](DatePicker& datePicker) { MakeDatePicker(node, host, datePicker); },
+        [&](Image& image) { MakeImage(node, host, image); },
+        [&](BoxView& box) { MakeBox(node, host, box); },
+        [&](ScrollView& scrollView) { MakeScroll(node, host, scrollView); },
+        // Layouts and content views draw only their background; their children have widgets of their own.
+        [&](Layout&) { MakeContainer(node, host); },
+        [&](ContentView&) { MakeContainer(node, host); },
+        // A page is white where nothing covers it, as on the phone.
+        [&](ContentPage&) { MakeContainer(node, host, Qt::white); },
+        [&](NavigationPage& navigation) { MakeNavigation(node, host, navigation); },
+    });
     if (!node.Host)
         node.Host = node.Widget;
 }
