@@ -32,9 +32,9 @@ double PointSizeFor(double pixels) {
     return pixels * 72.0 / dpi;
 }
 
-} // namespace
+constexpr std::size_t MaxRemembered = 8192;
 
-QFont ToQFont(const Forms::Font& font) {
+QFont MakeQFont(const Forms::Font& font) {
     QFont result;
     QString family = ToQString(font.Family);
     QString face;
@@ -69,6 +69,34 @@ QFont ToQFont(const Forms::Font& font) {
     if (Forms::HasFlag(font.Attributes, Forms::FontAttributes::Italic))
         result.setItalic(true);
     return result;
+}
+
+struct FontKey {
+    std::string Family;
+    double Size;
+    Forms::FontAttributes Attributes;
+    bool operator==(const FontKey&) const = default;
+};
+
+struct FontKeyHash {
+    std::size_t operator()(const FontKey& key) const {
+        return std::hash<std::string>()(key.Family) ^ (std::hash<double>()(key.Size) << 1) ^
+               (static_cast<std::size_t>(key.Attributes) << 7);
+    }
+};
+
+} // namespace
+
+QFont ToQFont(const Forms::Font& font) {
+    // Every label asks for its font whenever it is measured or refreshed, and a screen uses a handful of them.
+    // One table per thread: QFont is not shared between threads.
+    thread_local std::unordered_map<FontKey, QFont, FontKeyHash> fonts;
+    FontKey key{font.Family, font.Size, font.Attributes};
+    if (auto found = fonts.find(key); found != fonts.end())
+        return found->second;
+    if (fonts.size() >= 256)
+        fonts.clear();
+    return fonts.emplace(std::move(key), MakeQFont(font)).first->second;
 }
 
 QColor ToQColor(const Forms::Color& color) {
@@ -126,11 +154,33 @@ void WrappedText::Draw(QPainter& painter, QPointF topLeft, double width, Qt::Ali
     }
 }
 
+std::size_t QtTextMeasurer::KeyHash::operator()(const Key& key) const {
+    std::size_t hash = std::hash<std::string>()(key.Text);
+    auto mix = [&hash](std::size_t value) { hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2); };
+    mix(std::hash<std::string>()(key.Font.Family));
+    mix(std::hash<double>()(key.Font.Size));
+    mix(static_cast<std::size_t>(key.Font.Attributes));
+    mix(std::hash<double>()(key.Width));
+    return hash;
+}
+
 Forms::Size QtTextMeasurer::Measure(std::string_view text, const Forms::Font& font, double widthConstraint) const {
     if (text.empty())
         return {};
-    WrappedText wrapped(ToQString(text), ToQFont(font), widthConstraint);
-    return {wrapped.Size().width(), wrapped.Size().height()};
+    Key key{std::string(text), font, widthConstraint};
+    {
+        const std::lock_guard lock(mutex_);
+        if (auto found = sizes_.find(key); found != sizes_.end())
+            return found->second;
+    }
+    const WrappedText wrapped(ToQString(text), ToQFont(font), widthConstraint);
+    const Forms::Size size{wrapped.Size().width(), wrapped.Size().height()};
+    const std::lock_guard lock(mutex_);
+    // Bounded: screens come and go with their texts; what a new screen measures comes back soon enough.
+    if (sizes_.size() >= MaxRemembered)
+        sizes_.clear();
+    sizes_.emplace(std::move(key), size);
+    return size;
 }
 
 } // namespace Platform::Desktop

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QTextLayout>
 
+#include <mutex>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace Platform::Desktop {
 
@@ -41,9 +44,29 @@ private:
 
 // Measures with the fonts the window paints with, so what the layout engine computes for a text is what the
 // window shows. Needs a QGuiApplication; used on the GUI thread, where layout runs.
+//
+// Sizes are remembered: a layout pass asks for most texts more than once (measured, then arranged), and a list
+// repeats its captions on every row, while breaking a text into lines is most of what laying out a page costs.
 class QtTextMeasurer final : public Forms::ITextMeasurer {
 public:
     Forms::Size Measure(std::string_view text, const Forms::Font& font, double widthConstraint) const override;
+
+private:
+    struct Key {
+        std::string Text;
+        Forms::Font Font;
+        double Width;
+        bool operator==(const Key& other) const {
+            return Text == other.Text && Font.Family == other.Font.Family && Font.Size == other.Font.Size &&
+                   Font.Attributes == other.Font.Attributes && Width == other.Width;
+        }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+
+    mutable std::mutex mutex_;
+    mutable std::unordered_map<Key, Forms::Size, KeyHash> sizes_;
 };
 
 } // namespace Platform::Desktop

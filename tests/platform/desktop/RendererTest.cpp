@@ -168,6 +168,44 @@ TEST_F(RendererTest, LabelsMeasuredWithTheWindowsFontsFitTheirFrames) {
     EXPECT_EQ(static_cast<TextWidget&>(WidgetOf(*page->Greeting)).Text(), ToQString(page->Greeting->Text()));
 }
 
+TEST_F(RendererTest, RememberedTextSizesAreKeptApartByTextFontAndWidth) {
+    // Each case measured twice, the second time from what the measurer remembers, interleaved with the others:
+    // every answer must be what breaking that text into lines in that font and width gives.
+    const QtTextMeasurer measurer;
+    const std::string sentence = "A sentence long enough to need a second line in a narrow column";
+    struct Case {
+        std::string Text;
+        Font TextFont;
+        double Width;
+    };
+    const Case cases[] = {
+        {"Depot 4", {{}, 17, FontAttributes::None}, Infinity},
+        {"Depot 4", {{}, 17, FontAttributes::Bold}, Infinity},
+        {"Depot 4", {{}, 24, FontAttributes::None}, Infinity},
+        {"Depot 4", {"Courier", 17, FontAttributes::None}, Infinity},
+        {"Depot 5", {{}, 17, FontAttributes::None}, Infinity},
+        {sentence, {{}, 17, FontAttributes::None}, Infinity},
+        {sentence, {{}, 17, FontAttributes::None}, 150},
+        {sentence, {{}, 17, FontAttributes::None}, 300},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.Text + " in " + c.TextFont.Family + " " + std::to_string(c.TextFont.Size) + " at " +
+                         std::to_string(c.Width) + ", pass " + std::to_string(pass));
+            const WrappedText expected(ToQString(c.Text), ToQFont(c.TextFont), c.Width);
+            const auto size = measurer.Measure(c.Text, c.TextFont, c.Width);
+            EXPECT_EQ(size.Width, expected.Size().width());
+            EXPECT_EQ(size.Height, expected.Size().height());
+        }
+    }
+    EXPECT_NE(measurer.Measure("Depot 4", cases[0].TextFont, Infinity).Width,
+              measurer.Measure("Depot 4", cases[1].TextFont, Infinity).Width)
+        << "bold is wider";
+    EXPECT_GT(measurer.Measure(sentence, cases[6].TextFont, 150).Height,
+              measurer.Measure(sentence, cases[7].TextFont, 300).Height)
+        << "the narrower column takes more lines";
+}
+
 TEST_F(RendererTest, ClicksAndTypingReachTheModel) {
     auto& name = static_cast<QLineEdit&>(WidgetOf(*page->Name));
     QTest::mouseClick(&name, Qt::LeftButton);
