@@ -21,6 +21,7 @@
 #include "contracts/kvar/KvarRecord04.h"
 #include "platform/core/Culture.h"
 #include "platform/desktop/DesktopRun.h"
+#include "platform/desktop/Fonts.h"
 #include "platform/desktop/ScreenWidget.h"
 #include "platform/forms/ContentPage.h"
 #include "platform/forms/Grid.h"
@@ -31,6 +32,7 @@
 #include "platform/forms/ScrollView.h"
 #include "platform/forms/StackLayout.h"
 #include "platform/forms/TestDriver.h"
+#include "platform/forms/layout/TextMeasurer.h"
 #include "platform/storage/StateDatabase.h"
 #include "platform/storage/TemporaryDataDirectory.h"
 #include "views/DetailCardView.h"
@@ -252,6 +254,9 @@ double RecordRun(Phases& phases, double start, double laidOut, double painted) {
 }
 
 double TimeOurs(Phases& phases, App& app, const std::function<std::shared_ptr<ContentPage>()>& build) {
+    // The measurer remembers the sizes of texts it has measured: every round starts with a fresh one, so that
+    // each round pays for its texts as the first showing of a screen does.
+    SetTextMeasurer(std::make_shared<Platform::Desktop::QtTextMeasurer>());
     const double start = ThreadMs();
     auto page = build();
     app.SetMainPage(page);
@@ -260,7 +265,12 @@ double TimeOurs(Phases& phases, App& app, const std::function<std::shared_ptr<Co
     screen.show();
     const double laidOut = ThreadMs();
     const QPixmap first = screen.grab();
-    return RecordRun(phases, start, laidOut, ThreadMs());
+    const double total = RecordRun(phases, start, laidOut, ThreadMs());
+    // Torn down outside the timed part, as the peer's page is: the element tree goes now, not while the next
+    // round sets its page.
+    screen.Show(nullptr);
+    app.SetMainPage(std::make_shared<ContentPage>());
+    return total;
 }
 
 double TimePeer(Phases& phases, const std::function<QWidget*()> build) {
