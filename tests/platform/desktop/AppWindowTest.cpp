@@ -1,26 +1,28 @@
-// The app in the phone window, off screen: the window shows what the app's pages hold, and a user's clicks
-// and keys on the rendered widgets walk the app's navigation the way they do on a desktop.
+// The app in the phone window, off screen, launched as on the device against the test's sandbox servers: the
+// window shows what the app's pages hold, and a user's clicks and typing on the rendered widgets walk the app
+// from the hub through the sign-in to the menu.
 
-#include "app/App.h"
 #include "app/Texts.h"
 #include "screens/HomePage.h"
 #include "screens/LoginPage.h"
-#include "screens/RootPage.h"
+#include "screens/PrimaryMenuPage.h"
+#include "tests/screens/ScreenTestSupport.h"
 
 #include "platform/desktop/DesktopRun.h"
+#include "platform/desktop/Fonts.h"
 #include "platform/desktop/ImageFiles.h"
 #include "platform/desktop/PhoneWindow.h"
 #include "platform/desktop/ScreenWidget.h"
 #include "platform/desktop/Widgets.h"
 
+#include "platform/forms/Button.h"
+#include "platform/forms/Entry.h"
 #include "platform/forms/Image.h"
 #include "platform/forms/Label.h"
-#include "platform/forms/NavigationPage.h"
-#include "platform/forms/TestDriver.h"
-#include "platform/storage/StateDatabase.h"
-#include "platform/storage/TemporaryDataDirectory.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -30,26 +32,21 @@ namespace {
 
 using namespace Platform::Forms;
 
-class AppWindowTest : public testing::Test {
+class AppWindowTest : public ScreenTests::ScreenTest {
 protected:
     static void SetUpTestSuite() {
+        // Before the launch, so that the app's pages are measured with the fonts the window paints with.
         StartOffscreen();
         ImageFiles::AddFolder(FIELDAPP_RESOURCES_DIR);
     }
 
     void SetUp() override {
-        app = std::make_shared<App>(&CreateRootPage);
-        driver.Start(app);
-        window = std::make_unique<PhoneWindow>(app, nullptr);
+        window = std::make_unique<PhoneWindow>(Application(), nullptr);
         window->show();
         Settle();
     }
 
-    void TearDown() override {
-        window.reset();
-        app.reset();
-        Storage::StateDatabase::CloseShared();
-    }
+    void TearDown() override { window.reset(); }
 
     void Settle() {
         driver.RunUntilIdle();
@@ -57,8 +54,27 @@ protected:
         window->Screen().Sync();
     }
 
+    // Runs the app and Qt until the condition holds, then brings the window up to date.
+    bool Reaches(const std::function<bool()>& condition) {
+        const bool reached = driver.RunUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return condition();
+            },
+            Patience);
+        Settle();
+        return reached;
+    }
+
     ScreenWidget& Screen() { return window->Screen(); }
-    std::shared_ptr<NavigationPage> Navigation() { return std::dynamic_pointer_cast<NavigationPage>(app->MainPage()); }
+
+    template <class T>
+    T& WidgetOf(const VisualElement& element) {
+        auto* widget = dynamic_cast<T*>(Screen().WidgetFor(element));
+        if (!widget)
+            throw std::logic_error("no widget of that kind for " + element.ToString());
+        return *widget;
+    }
 
     // Whether the element's widget is on the screen: it exists, shows, and lies within the screen.
     bool Shown(const VisualElement& element) {
@@ -77,51 +93,77 @@ protected:
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&Screen(), middle));
     }
 
-    Storage::TemporaryDataDirectory dataDirectory;
-    TestDriver driver;
-    std::shared_ptr<App> app;
+    template <class T>
+    std::shared_ptr<T> Shows(std::string_view text) {
+        for (const auto& element : driver.FindAll<T>())
+            if (element->Text() == text)
+                return element;
+        throw std::logic_error("the visible page has nothing that says '" + std::string(text) + "'");
+    }
+
     std::unique_ptr<PhoneWindow> window;
 };
 
-TEST_F(AppWindowTest, TheHubsTileOpensTheLoginPageAndEscapeComesBack) {
-    auto hub = std::dynamic_pointer_cast<HomePage>(Navigation()->CurrentPage());
+TEST_F(AppWindowTest, SigningInThroughTheWindowReachesTheMenu) {
+    // The hub: its title and both tiles, the tiles' pictures drawn.
+    auto hub = std::dynamic_pointer_cast<HomePage>(driver.VisiblePage());
     ASSERT_NE(hub, nullptr);
-    const auto titles = driver.FindWhere([](const Element& element) {
-        auto* label = dynamic_cast<const Label*>(&element);
-        return label && label->Text() == Texts::HubTitle;
-    });
-    ASSERT_EQ(titles.size(), 1u);
-    const auto title = std::static_pointer_cast<Label>(titles[0]);
+    auto title = Shows<Label>(Texts::HubTitle);
     ASSERT_TRUE(Shown(*title));
-    EXPECT_EQ(static_cast<TextWidget*>(Screen().WidgetFor(*title))->Text(), Texts::HubTitle);
+    EXPECT_EQ(WidgetOf<TextWidget>(*title).Text(), Texts::HubTitle);
     const auto tiles = driver.FindAll<Image>();
     ASSERT_EQ(tiles.size(), 2u);
+    const auto drawn = Screen().Render();
     for (const auto& tile : tiles) {
         ASSERT_TRUE(Shown(*tile));
-        // The tile's picture is drawn: its middle is not the page's colour.
-        const auto image = Screen().Render();
         const auto frame = Screen().ModelScreen().FrameOf(*tile);
         const QColor page = ToQColor(hub->BackgroundColor());
         int differing = 0;
         for (int dx = -20; dx <= 20; dx += 5)
-            differing += image.pixelColor(static_cast<int>(frame.X + frame.Width / 2) + dx,
+            differing += drawn.pixelColor(static_cast<int>(frame.X + frame.Width / 2) + dx,
                                           static_cast<int>(frame.Y + frame.Height / 2)) != page;
         EXPECT_GT(differing, 0) << "the tile's picture shows";
     }
 
+    // The first tile opens the login page, which covers the hub; the back key leaves it where it is.
     ClickOn(*tiles[0]);
-    ASSERT_TRUE(driver.RunUntil([&] { return std::dynamic_pointer_cast<LoginPage>(driver.VisiblePage()) != nullptr; }));
-    Settle();
-    const auto login = driver.VisiblePage();
+    ASSERT_TRUE(Reaches([&] { return std::dynamic_pointer_cast<LoginPage>(driver.VisiblePage()) != nullptr; }));
+    auto login = std::dynamic_pointer_cast<LoginPage>(driver.VisiblePage());
     EXPECT_TRUE(Shown(*login));
-    EXPECT_FALSE(Shown(*tiles[0])) << "the hub is covered";
-
+    EXPECT_FALSE(Shown(*tiles[0]));
     QTest::keyClick(window.get(), Qt::Key_Escape);
-    ASSERT_TRUE(driver.RunUntil([&] { return driver.VisiblePage() == hub; }));
     Settle();
-    EXPECT_EQ(Screen().WidgetFor(*login), nullptr) << "the popped page's widgets are gone";
-    EXPECT_TRUE(Shown(*tiles[0]));
-    EXPECT_TRUE(Shown(*title));
+    EXPECT_EQ(driver.VisiblePage(), login) << "the login page ignores the back action";
+
+    // Typed into the rendered entries, the password masked; then the rendered login button.
+    auto& userName = WidgetOf<QLineEdit>(*login->UserNameEntry);
+    auto& password = WidgetOf<QLineEdit>(*login->PasswordEntry);
+    EXPECT_EQ(password.echoMode(), QLineEdit::Password);
+    ClickOn(*login->UserNameEntry);
+    QTest::keyClicks(&userName, ScreenTests::UserName);
+    ClickOn(*login->PasswordEntry);
+    QTest::keyClicks(&password, ScreenTests::Password);
+    EXPECT_EQ(login->UserNameEntry->Text(), ScreenTests::UserName);
+    EXPECT_EQ(login->PasswordEntry->Text(), ScreenTests::Password);
+    auto logIn = Shows<Button>(Texts::LoginCaption);
+    ASSERT_TRUE(Shown(*logIn));
+    ClickOn(*logIn);
+
+    // The sandbox accepts; the login page goes and the menu greets the user in the window.
+    ASSERT_TRUE(Reaches([&] { return std::dynamic_pointer_cast<PrimaryMenuPage>(driver.VisiblePage()) != nullptr; }));
+    EXPECT_EQ(Screen().WidgetFor(*login), nullptr) << "the login page's widgets are gone";
+    auto takePhoto = Shows<Button>(Texts::TakePhotoButtonText);
+    EXPECT_TRUE(Shown(*takePhoto));
+    const auto greeting = std::string(Texts::GreetingPrefix) + ScreenTests::DisplayText;
+    ASSERT_TRUE(Reaches([&] {
+        for (const auto& label : driver.FindAll<Label>())
+            if (label->Text() == greeting)
+                return true;
+        return false;
+    }));
+    auto shownGreeting = Shows<Label>(greeting);
+    EXPECT_TRUE(Shown(*shownGreeting));
+    EXPECT_EQ(WidgetOf<TextWidget>(*shownGreeting).Text(), QString::fromStdString(greeting));
 }
 
 } // namespace
