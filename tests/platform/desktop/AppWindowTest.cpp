@@ -19,6 +19,7 @@
 #include "platform/forms/Entry.h"
 #include "platform/forms/Image.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/layout/VisualChildren.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -93,6 +94,33 @@ protected:
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&Screen(), middle));
     }
 
+    // Every shown element of the visible page has its widget, showing, at the frame layout gave it.
+    void EveryElementHasItsWidgetAtItsFrame() {
+        Settle();
+        auto page = driver.VisiblePage();
+        SCOPED_TRACE(page->ToString());
+        std::size_t checked = 0;
+        std::function<void(const VisualElement&)> check = [&](const VisualElement& element) {
+            if (!element.IsVisible())
+                return;
+            SCOPED_TRACE(element.ToString());
+            auto* widget = Screen().WidgetFor(element);
+            ASSERT_NE(widget, nullptr);
+            EXPECT_TRUE(widget->isVisibleTo(&Screen()));
+            const auto frame = Screen().ModelScreen().FrameOf(element);
+            const QRect shown(widget->mapTo(&Screen(), QPoint(0, 0)), widget->size());
+            EXPECT_NEAR(shown.x(), frame.X, 1);
+            EXPECT_NEAR(shown.y(), frame.Y, 1);
+            EXPECT_NEAR(shown.width(), frame.Width, 1);
+            EXPECT_NEAR(shown.height(), frame.Height, 1);
+            ++checked;
+            for (const auto& child : VisualChildren(element))
+                check(*child);
+        };
+        check(*page);
+        EXPECT_GT(checked, 0u);
+    }
+
     template <class T>
     std::shared_ptr<T> Shows(std::string_view text) {
         for (const auto& element : driver.FindAll<T>())
@@ -108,6 +136,7 @@ TEST_F(AppWindowTest, SigningInThroughTheWindowReachesTheMenu) {
     // The hub: its title and both tiles, the tiles' pictures drawn.
     auto hub = std::dynamic_pointer_cast<HomePage>(driver.VisiblePage());
     ASSERT_NE(hub, nullptr);
+    EveryElementHasItsWidgetAtItsFrame();
     auto title = Shows<Label>(Texts::HubTitle);
     ASSERT_TRUE(Shown(*title));
     EXPECT_EQ(WidgetOf<TextWidget>(*title).Text(), Texts::HubTitle);
@@ -131,6 +160,7 @@ TEST_F(AppWindowTest, SigningInThroughTheWindowReachesTheMenu) {
     auto login = std::dynamic_pointer_cast<LoginPage>(driver.VisiblePage());
     EXPECT_TRUE(Shown(*login));
     EXPECT_FALSE(Shown(*tiles[0]));
+    EveryElementHasItsWidgetAtItsFrame();
     QTest::keyClick(window.get(), Qt::Key_Escape);
     Settle();
     EXPECT_EQ(driver.VisiblePage(), login) << "the login page ignores the back action";
@@ -164,6 +194,19 @@ TEST_F(AppWindowTest, SigningInThroughTheWindowReachesTheMenu) {
     auto shownGreeting = Shows<Label>(greeting);
     EXPECT_TRUE(Shown(*shownGreeting));
     EXPECT_EQ(WidgetOf<TextWidget>(*shownGreeting).Text(), QString::fromStdString(greeting));
+    EveryElementHasItsWidgetAtItsFrame();
+}
+
+TEST_F(AppWindowTest, TheSecondaryAreasPagesRenderEveryElementAtItsFrame) {
+    TapSecondaryTile();
+    ASSERT_TRUE(Reaches([&] { return driver.VisiblePage() != Hub(); }));
+    EveryElementHasItsWidgetAtItsFrame();
+    auto login = driver.VisiblePage();
+    TypeAndLogIn(ScreenTests::UserName, ScreenTests::Password);
+    ASSERT_TRUE(Reaches([&] { return login->Parent() == nullptr; }));
+    // Signed in to the secondary area, the hub goes on to its menu.
+    ASSERT_TRUE(Reaches([&] { return driver.VisiblePage() != Hub(); }));
+    EveryElementHasItsWidgetAtItsFrame();
 }
 
 } // namespace
