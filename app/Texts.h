@@ -283,7 +283,8 @@ inline constexpr char AmountInvalidMessage[] = "The amount must be a number, suc
 inline constexpr char SubmitErrorMessage[] = "The request was not sent: the server could not be reached or its "
                                              "answer could not be read. Please try again.";
 
-// Secondary menu. A sheet option reads <FirstText><RecordOptionSeparator><SecondText>.
+// Secondary menu: row 5 starts the code lookup, row 6 the record list. A sheet option reads
+// <FirstText><RecordOptionSeparator><SecondText>.
 inline constexpr char SecondaryMenuPageGridName[] = "PageGrid";
 inline constexpr char SecondaryMenuUserLabelName[] = "UserLabel";
 inline constexpr char NumberPickerName[] = "NumberPicker";
@@ -291,8 +292,8 @@ inline constexpr char SecondaryMenuBusyOverlayName[] = "BusyOverlay";
 inline constexpr char PickerCaption[] = "List";
 inline constexpr char FirstListChoice[] = "First list";
 inline constexpr char SecondListChoice[] = "Second list";
-inline constexpr char FirstFeatureCaption[] = "Records";
-inline constexpr char SecondFeatureCaption[] = "Scan and photo";
+inline constexpr char FirstFeatureCaption[] = "Look up a code";
+inline constexpr char SecondFeatureCaption[] = "Records";
 inline constexpr char RecordListUnreachableMessage[] = "The records cannot be loaded: the server cannot be reached.";
 inline constexpr char NoRecordsTitle[] = "No records";
 inline constexpr char NoRecordsMessage[] = "There are no records in this list.";

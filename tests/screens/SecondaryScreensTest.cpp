@@ -1,0 +1,430 @@
+#include "app/App.h"
+#include "app/AppDelegate.h"
+#include "app/SelectionState.h"
+#include "app/Texts.h"
+#include "screens/RecordDetailPage.h"
+#include "screens/RootPage.h"
+#include "screens/SecondaryMenuPage.h"
+#include "services/ApiConstants.h"
+#include "tests/services/ServicesTestSupport.h"
+#include "views/ViewTypes.h"
+
+#include "platform/forms/Application.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/Image.h"
+#include "platform/forms/NavigationPage.h"
+#include "platform/forms/Picker.h"
+#include "platform/forms/TestDriver.h"
+#include "platform/ios/UIApplication.h"
+#include "platform/media/Camera.h"
+#include "platform/media/ScriptedImageSource.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/storage/Preferences.h"
+#include "platform/storage/StateDatabase.h"
+#include "platform/storage/StorageFolder.h"
+#include "platform/storage/TemporaryDataDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace Platform::Forms;
+using Sandbox::Fault;
+
+namespace {
+
+constexpr char UserText[] = "Dana Field";
+
+// The real app, launched as on the device through its delegate, with the secondary area signed in (a real
+// sandbox token stored, as the secondary login leaves it) and the test's camera.
+class SecondaryScreensTest : public testing::Test {
+private:
+    Platform::Storage::TemporaryDataDirectory dataDirectory_;
+
+protected:
+    SecondaryScreensTest() {
+        token_ = ServicesTest::CargomindToken();
+        for (auto* server : {&ServicesTest::TestSandbox().Kvar(), &Cargomind()}) {
+            server->ClearRequests();
+            server->ClearFaults();
+        }
+        Platform::Media::Camera::SetSource(camera);
+        AppDelegate::SetComponentInitialisation(&RegisterViewTypes);
+        AppDelegate::SetRootPageFactory(&CreateRootPage);
+        AppDelegate::Register();
+        uiApplication_ = Platform::iOS::UIApplication::Launch({"fieldapp"}, std::nullopt, AppDelegate::ClassName);
+        auto delegate = std::dynamic_pointer_cast<AppDelegate>(uiApplication_->Delegate());
+        driver.Start(std::shared_ptr<Application>(delegate->Application()));
+    }
+
+    ~SecondaryScreensTest() override {
+        const auto folder = std::filesystem::path(Platform::Storage::FileSystem::Current().LocalStorage()->Path()) /
+                            Texts::StorageFolderName;
+        EXPECT_TRUE(driver.RunUntil([&] { return std::filesystem::is_directory(folder); }));
+        driver.Dialogs().CancelAll();
+        driver.RunUntilIdle();
+        uiApplication_->Terminate();
+        AppDelegate::SetComponentInitialisation(nullptr);
+        Application::SetPropertiesStore(nullptr);
+        Platform::Storage::StateDatabase::CloseShared();
+        Platform::Media::Camera::SetSource(nullptr);
+    }
+
+    Sandbox::HttpServer& Cargomind() { return ServicesTest::TestSandbox().Cargomind(); }
+    std::shared_ptr<NavigationPage> Navigation() const {
+        return std::dynamic_pointer_cast<NavigationPage>(driver.App()->MainPage());
+    }
+
+    // Signed in to the secondary area; the hub's second tile opens the menu.
+    std::shared_ptr<SecondaryMenuPage> OpenMenu() {
+        Platform::Storage::Preferences::Set(Texts::ActiveAreaKey, Texts::SecondaryAreaId);
+        driver.App()->Properties()[std::string(ApiConstants::LoginTokenKey)] = token_;
+        driver.App()->Properties()[std::string(Texts::LoginUserKey)] = std::string(UserText);
+        driver.Tap(*driver.FindAll<Image>().at(1));
+        return Shown<SecondaryMenuPage>();
+    }
+
+    // The visible page once it is a P and has appeared; null when none comes.
+    template <class P>
+    std::shared_ptr<P> Shown() {
+        if (!driver.RunUntil([&] { return std::dynamic_pointer_cast<P>(driver.VisiblePage()) != nullptr; }))
+            return nullptr;
+        driver.RunUntilIdle();
+        return std::dynamic_pointer_cast<P>(driver.VisiblePage());
+    }
+
+    void ClickCaption(std::string_view caption) {
+        for (auto& button : driver.FindAll<Button>())
+            if (button->Text() == caption && button->IsVisible()) {
+                driver.Click(*button);
+                return;
+            }
+        FAIL() << "no visible button reads " << caption;
+    }
+
+    bool DialogArrives() { return driver.RunUntil([&] { return driver.Dialogs().Pending().has_value(); }); }
+    ShownDialog Pending() { return *driver.Dialogs().Pending(); }
+
+    std::vector<std::string> RequestPaths() {
+        std::vector<std::string> paths;
+        for (const auto& request : Cargomind().Requests())
+            paths.push_back(request.Method + " " + std::string(request.Path()));
+        return paths;
+    }
+    std::size_t CountOf(std::string_view requestLine) {
+        auto paths = RequestPaths();
+        return static_cast<std::size_t>(std::ranges::count(paths, std::string(requestLine)));
+    }
+
+    // Opens the record list of the menu and picks the option that reads so.
+    std::shared_ptr<RecordDetailPage> OpenRecord(std::string_view option) {
+        ClickCaption(Texts::SecondFeatureCaption);
+        EXPECT_TRUE(DialogArrives());
+        driver.Dialogs().Choose(option);
+        return Shown<RecordDetailPage>();
+    }
+
+    std::shared_ptr<Platform::Media::ScriptedImageSource> camera =
+        std::make_shared<Platform::Media::ScriptedImageSource>();
+    TestDriver driver;
+
+private:
+    std::shared_ptr<Platform::iOS::UIApplication> uiApplication_;
+    std::string token_;
+};
+
+TEST_F(SecondaryScreensTest, HubOpensTheMenuWhichGreetsOnEveryAppearing) {
+    auto menu = OpenMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->UserLabel->Text(), std::string(Texts::GreetingPrefix) + UserText);
+    EXPECT_EQ(menu->NumberPicker->SelectedIndex(), 0);
+    EXPECT_EQ(SelectionState::Number, 1);
+
+    driver.Choose(*menu->NumberPicker, 1);
+    EXPECT_EQ(SelectionState::Number, 2);
+
+    // Away to a record and back: the greeting is read again, the picker starts over on the first list.
+    driver.App()->Properties()[std::string(Texts::LoginUserKey)] = std::string("Someone Else");
+    auto detail = OpenRecord("Warehouse B - Returns");
+    ASSERT_TRUE(detail);
+    driver.Press(*detail->BackButton);
+    ASSERT_TRUE(driver.RunUntil([&] { return driver.VisiblePage() == menu; }));
+    EXPECT_EQ(menu->UserLabel->Text(), std::string(Texts::GreetingPrefix) + "Someone Else");
+    EXPECT_EQ(menu->NumberPicker->SelectedIndex(), 0);
+    EXPECT_EQ(SelectionState::Number, 1);
+}
+
+TEST_F(SecondaryScreensTest, RecordListOffersTheChosenListAndOpensThePick) {
+    auto menu = OpenMenu();
+    ClickCaption(Texts::SecondFeatureCaption);
+    ASSERT_TRUE(DialogArrives());
+    auto sheet = Pending();
+    EXPECT_EQ(sheet.Kind, DialogKind::ActionSheet);
+    EXPECT_EQ(sheet.Page, Navigation()->CurrentPage());
+    EXPECT_EQ(sheet.Title, std::string(Texts::SheetTitlePrefix) + Texts::FirstListChoice);
+    EXPECT_EQ(sheet.Message, std::optional<std::string>(Texts::SheetMessage));
+    EXPECT_EQ(sheet.Buttons,
+              (std::vector<std::string>{"Dock 4 - Morning shift", "Dock 7 - Evening shift", "Rail siding - Night shift"}));
+    EXPECT_EQ(sheet.Cancel, std::optional<std::string>(Texts::ActionSheetCancelText));
+    EXPECT_EQ(RequestPaths(), (std::vector<std::string>{"GET /api/ping", "GET /api/records/1"}));
+
+    // Cancel: nothing pushed.
+    driver.Dialogs().Choose(Texts::ActionSheetCancelText);
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.VisiblePage(), menu);
+    EXPECT_EQ(Navigation()->StackDepth(), 2u);
+
+    // The second list: its number in the request and its name in the title; a pick opens that record.
+    driver.Choose(*menu->NumberPicker, 1);
+    ClickCaption(Texts::SecondFeatureCaption);
+    ASSERT_TRUE(DialogArrives());
+    EXPECT_EQ(Pending().Title, std::string(Texts::SheetTitlePrefix) + Texts::SecondListChoice);
+    EXPECT_EQ(CountOf("GET /api/records/2"), 1u);
+    driver.Dialogs().Choose("Warehouse C - Damaged goods");
+    auto detail = Shown<RecordDetailPage>();
+    ASSERT_TRUE(detail && detail->Record);
+    EXPECT_EQ(detail->Record->Id, 7102);
+    EXPECT_EQ(detail->HeadingLabel->Text(), "Damaged goods");
+    EXPECT_EQ(detail->TextLabel->Text(), "Warehouse C");
+    EXPECT_FALSE(detail->SendButton->IsVisible());
+}
+
+TEST_F(SecondaryScreensTest, RecordListAlerts) {
+    struct Case {
+        const char* Name;
+        const char* Method;
+        const char* Path;
+        Fault Given;
+        const char* Title;
+        const char* Message;
+        bool RecordsRequested;
+    };
+    const Case cases[] = {
+        {"unreachable", "GET", "/api/ping", Fault::WithStatus(503), Texts::UnreachableTitle,
+         Texts::RecordListUnreachableMessage, false},
+        {"empty list", "GET", "/api/records/1", Fault::WithJsonBody("[]"), Texts::NoRecordsTitle,
+         Texts::NoRecordsMessage, true},
+        {"no list", "GET", "/api/records/1", Fault::WithJsonBody("null"), Texts::NoRecordsTitle,
+         Texts::NoRecordsMessage, true},
+        {"non-success status", "GET", "/api/records/1", Fault::WithStatus(500), Texts::NoRecordsTitle,
+         Texts::NoRecordsMessage, true},
+    };
+    auto menu = OpenMenu();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Cargomind().ClearFaults();
+        Cargomind().ClearRequests();
+        Cargomind().SetFault(c.Method, c.Path, c.Given);
+        ClickCaption(Texts::SecondFeatureCaption);
+        ASSERT_TRUE(DialogArrives());
+        auto alert = Pending();
+        EXPECT_EQ(alert.Kind, DialogKind::Alert);
+        EXPECT_EQ(alert.Page, menu);
+        EXPECT_EQ(alert.Title, c.Title);
+        EXPECT_EQ(alert.Message, std::optional<std::string>(c.Message));
+        EXPECT_EQ(alert.Cancel, std::optional<std::string>(Texts::OkText));
+        EXPECT_EQ(CountOf("GET /api/records/1"), c.RecordsRequested ? 1u : 0u);
+        driver.Dialogs().Dismiss();
+        driver.RunUntilIdle();
+        EXPECT_FALSE(driver.Dialogs().Pending());
+        EXPECT_EQ(driver.VisiblePage(), menu);
+    }
+}
+
+TEST_F(SecondaryScreensTest, RecordRequestErrorIsReportedAndTheMenuStaysUsable) {
+    auto menu = OpenMenu();
+    Cargomind().SetFault("GET", "/api/records/1", Fault::Dropped());
+    ClickCaption(Texts::SecondFeatureCaption);
+    ASSERT_TRUE(DialogArrives());
+    EXPECT_EQ(Pending().Kind, DialogKind::Alert);
+    EXPECT_NE(Pending().Title, Texts::NoRecordsTitle);
+    driver.Dialogs().Dismiss();
+
+    Cargomind().ClearFaults();
+    ClickCaption(Texts::SecondFeatureCaption);
+    ASSERT_TRUE(DialogArrives());
+    EXPECT_EQ(Pending().Kind, DialogKind::ActionSheet);
+    EXPECT_EQ(driver.VisiblePage(), menu);
+}
+
+TEST_F(SecondaryScreensTest, LogoutDeclinedKeepsEverythingAcceptedClearsAndReturnsToTheHub) {
+    auto menu = OpenMenu();
+    ClickCaption(Texts::LogoutCaption);
+    ASSERT_TRUE(DialogArrives());
+    auto question = Pending();
+    EXPECT_EQ(question.Kind, DialogKind::Confirmation);
+    EXPECT_EQ(question.Title, Texts::LogoutTitle);
+    EXPECT_EQ(question.Message, std::optional<std::string>(Texts::LogoutMessage));
+    EXPECT_EQ(question.Accept, std::optional<std::string>(Texts::YesText));
+    EXPECT_EQ(question.Cancel, std::optional<std::string>(Texts::NoText));
+    driver.Dialogs().Confirm(false);
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.VisiblePage(), menu);
+    EXPECT_TRUE(driver.App()->Properties().contains(ApiConstants::LoginTokenKey));
+
+    ClickCaption(Texts::LogoutCaption);
+    ASSERT_TRUE(DialogArrives());
+    driver.Dialogs().Confirm(true);
+    ASSERT_TRUE(driver.RunUntil([&] { return Navigation()->StackDepth() == 1u; }));
+    EXPECT_TRUE(driver.App()->Properties().empty());
+    EXPECT_TRUE(Application::PropertiesStore()->Load().empty());
+    EXPECT_EQ(Platform::Storage::Preferences::Get(Texts::ActiveAreaKey, "none"), "none");
+    EXPECT_FALSE(menu->Parent());
+}
+
+TEST_F(SecondaryScreensTest, BackReturnsToTheHubAndTheCodeLookupButtonIsWired) {
+    auto menu = OpenMenu();
+    // The code lookup opens nothing until its page exists; the press must not fail.
+    ClickCaption(Texts::FirstFeatureCaption);
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.VisiblePage(), menu);
+    ClickCaption(Texts::BackText);
+    ASSERT_TRUE(driver.RunUntil([&] { return Navigation()->StackDepth() == 1u; }));
+}
+
+TEST(CleanInputTest, RemovesTheMarksInOrderAndTrims) {
+    const std::string first = Texts::CleanInputRemovedText1;  // "]C1"
+    const std::string second = Texts::CleanInputRemovedText2; // group separator
+    const std::string third = Texts::ItemPhotoNameSeparator;  // "_"
+    struct Case {
+        std::string Given;
+        std::string Expected;
+    };
+    const Case cases[] = {
+        {"  ABC123  ", "ABC123"},
+        {"\tABC123\r\n", "ABC123"},
+        {first + "AB" + first + "C" + second + "1" + second + "2" + third + "3" + third, "ABC123"},
+        {"   ", ""},
+        {"", ""},
+        // A removal that forms an earlier mark again leaves it: "]C" + GS + "1" becomes "]C1".
+        {"]C" + second + "1X", "]C1X"},
+        // One that forms a later mark has it removed too: "_" is removed last.
+        {"A" + first + "_B", "AB"},
+        // Case matters: "]c1" is no mark.
+        {"]c1X", "]c1X"},
+        {" A B ", "A B"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SecondaryMenuPage::CleanInput(c.Given), c.Expected) << "given '" << c.Given << "'";
+}
+
+TEST_F(SecondaryScreensTest, RecordDetailPhotoAndSendFlow) {
+    OpenMenu();
+    auto detail = OpenRecord("Dock 4 - Morning shift");
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->HeadingLabel->Text(), "Morning shift");
+    EXPECT_EQ(detail->TextLabel->Text(), "Dock 4");
+    EXPECT_FALSE(detail->SendButton->IsVisible());
+    EXPECT_EQ(detail->PhotoButton->Text(), Texts::RecordPhotoCaption);
+
+    // A photo: named for the record in the secondary area's folder; the send button appears.
+    camera->TakePhoto(ServicesTest::JpegBytes());
+    driver.Click(*detail->PhotoButton);
+    ASSERT_TRUE(driver.RunUntil([&] { return detail->SendButton->IsVisible(); }));
+    ASSERT_TRUE(detail->Photo);
+    const std::filesystem::path path = detail->Photo->Path();
+    EXPECT_EQ(path.parent_path(), Platform::Media::Camera::Folder() / Texts::SecondaryAreaId);
+    const std::string name = path.filename().string();
+    EXPECT_EQ(name.rfind(std::string("7001") + Texts::PhotoNameSeparator, 0), 0u) << name;
+    EXPECT_EQ(name.size(), 5 + 14 + std::string(Texts::PhotoFileSuffix).size()) << name;
+    EXPECT_TRUE(name.ends_with(Texts::PhotoFileSuffix));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(detail->PhotoButton->Text(), Texts::RetakeCaption);
+    EXPECT_EQ(detail->PhotoPreview->Source(), ImageSource::FromFile(path.string()));
+
+    // A cancelled retake keeps the photo.
+    const auto firstPhoto = detail->Photo;
+    camera->Cancel();
+    driver.Click(*detail->PhotoButton);
+    ASSERT_TRUE(driver.RunUntil([&] { return camera->PendingCaptures() == 0; }));
+    driver.RunUntilIdle();
+    EXPECT_EQ(detail->Photo, firstPhoto);
+    EXPECT_TRUE(detail->SendButton->IsVisible());
+
+    // Unreachable: the alert, no upload, the photo kept.
+    Cargomind().SetFault("GET", "/api/ping", Fault::WithStatus(503));
+    driver.Click(*detail->SendButton);
+    ASSERT_TRUE(DialogArrives());
+    EXPECT_EQ(Pending().Page, detail);
+    EXPECT_EQ(Pending().Title, Texts::UnreachableTitle);
+    EXPECT_EQ(Pending().Message, std::optional<std::string>(Texts::SendUnreachableMessage));
+    driver.Dialogs().Dismiss();
+    driver.RunUntilIdle();
+    EXPECT_EQ(CountOf("POST /api/records/photo"), 0u);
+    EXPECT_EQ(detail->Photo, firstPhoto);
+
+    // A false answer: the failure alert, the photo kept.
+    Cargomind().ClearFaults();
+    Cargomind().SetFault("POST", "/api/records/photo", Fault::WithJsonBody("false"));
+    driver.Click(*detail->SendButton);
+    ASSERT_TRUE(DialogArrives());
+    EXPECT_EQ(Pending().Page, detail);
+    EXPECT_EQ(Pending().Title, Texts::SendFailedTitle);
+    EXPECT_EQ(Pending().Message, std::optional<std::string>(Texts::SendFailedMessage));
+    driver.Dialogs().Dismiss();
+    driver.RunUntilIdle();
+    EXPECT_EQ(detail->Photo, firstPhoto);
+    EXPECT_EQ(driver.VisiblePage(), detail);
+
+    // Accepted: the question on the main page; yes opens the camera again for the same record.
+    Cargomind().ClearFaults();
+    Cargomind().ClearRequests();
+    driver.Click(*detail->SendButton);
+    ASSERT_TRUE(DialogArrives());
+    auto question = Pending();
+    EXPECT_EQ(question.Kind, DialogKind::Confirmation);
+    EXPECT_EQ(question.Page, Navigation());
+    EXPECT_EQ(question.Title, Texts::PhotoSuccessMessage);
+    EXPECT_EQ(question.Message, std::optional<std::string>(Texts::AnotherPhotoQuestion));
+    ASSERT_EQ(CountOf("POST /api/records/photo"), 1u);
+    const auto upload = Cargomind().Requests().back();
+    const auto parts = ServicesTest::PartsOf(upload);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1].Body, "7001");
+    driver.Dialogs().Confirm(true);
+    ASSERT_TRUE(driver.RunUntil([&] { return camera->PendingCaptures() == 1; }));
+    EXPECT_EQ(driver.VisiblePage(), detail);
+    camera->Cancel();
+    ASSERT_TRUE(driver.RunUntil([&] { return camera->PendingCaptures() == 0; }));
+
+    // No: back to the menu.
+    driver.Click(*detail->SendButton);
+    ASSERT_TRUE(DialogArrives());
+    driver.Dialogs().Confirm(false);
+    ASSERT_TRUE(Shown<SecondaryMenuPage>());
+    EXPECT_FALSE(detail->Parent());
+}
+
+TEST_F(SecondaryScreensTest, RecordDetailWithoutCameraOrRecord) {
+    OpenMenu();
+    // No camera: the alert on the page; nothing else changes.
+    auto detail = OpenRecord("Dock 7 - Evening shift");
+    Cargomind().ClearRequests();
+    camera->SetHasCamera(false);
+    driver.Click(*detail->PhotoButton);
+    ASSERT_TRUE(DialogArrives());
+    EXPECT_EQ(Pending().Page, detail);
+    EXPECT_EQ(Pending().Title, Texts::CameraUnavailableTitle);
+    EXPECT_EQ(Pending().Message, std::optional<std::string>(Texts::CameraUnavailableMessage));
+    driver.Dialogs().Dismiss();
+    driver.RunUntilIdle();
+    EXPECT_FALSE(detail->Photo);
+    EXPECT_FALSE(detail->SendButton->IsVisible());
+    // A send without a photo does nothing.
+    detail->OnSendClicked(*detail->SendButton, EventArgs());
+    driver.RunUntilIdle();
+    EXPECT_FALSE(driver.Dialogs().Pending());
+    EXPECT_EQ(CountOf("GET /api/ping"), 0u);
+
+    // Without a record: empty labels, no send button.
+    camera->SetHasCamera(true);
+    auto bare = std::make_shared<RecordDetailPage>();
+    (void)Navigation()->Navigation().PushAsync(bare);
+    ASSERT_TRUE(driver.RunUntil([&] { return driver.VisiblePage() == bare; }));
+    EXPECT_EQ(bare->HeadingLabel->Text(), "");
+    EXPECT_EQ(bare->TextLabel->Text(), "");
+    EXPECT_FALSE(bare->SendButton->IsVisible());
+}
+
+} // namespace
