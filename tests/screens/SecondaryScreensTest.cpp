@@ -1,88 +1,38 @@
-#include "app/App.h"
-#include "app/AppDelegate.h"
+#include "tests/screens/ScreenTestSupport.h"
+
 #include "app/SelectionState.h"
 #include "app/Texts.h"
 #include "screens/RecordDetailPage.h"
-#include "screens/RootPage.h"
 #include "screens/SecondaryMenuPage.h"
 #include "services/ApiConstants.h"
 #include "tests/services/ServicesTestSupport.h"
-#include "views/ViewTypes.h"
 
 #include "platform/forms/Application.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/Image.h"
-#include "platform/forms/NavigationPage.h"
 #include "platform/forms/Picker.h"
-#include "platform/forms/TestDriver.h"
-#include "platform/ios/UIApplication.h"
 #include "platform/media/Camera.h"
-#include "platform/media/ScriptedImageSource.h"
-#include "platform/storage/FileSystem.h"
 #include "platform/storage/Preferences.h"
-#include "platform/storage/StateDatabase.h"
-#include "platform/storage/StorageFolder.h"
-#include "platform/storage/TemporaryDataDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
+namespace ScreenTests {
+namespace {
+
 using namespace Platform::Forms;
 using Sandbox::Fault;
 
-namespace {
-
-constexpr char UserText[] = "Dana Field";
-
-// The real app, launched as on the device through its delegate, with the secondary area signed in (a real
-// sandbox token stored, as the secondary login leaves it) and the test's camera.
-class SecondaryScreensTest : public testing::Test {
-private:
-    Platform::Storage::TemporaryDataDirectory dataDirectory_;
-
+// Signed in to the secondary area through its login page, on the menu the hub then opens.
+class SecondaryScreensTest : public ScreenTest {
 protected:
-    SecondaryScreensTest() {
-        token_ = ServicesTest::CargomindToken();
-        for (auto* server : {&ServicesTest::TestSandbox().Kvar(), &Cargomind()}) {
-            server->ClearRequests();
-            server->ClearFaults();
-        }
-        Platform::Media::Camera::SetSource(camera);
-        AppDelegate::SetComponentInitialisation(&RegisterViewTypes);
-        AppDelegate::SetRootPageFactory(&CreateRootPage);
-        AppDelegate::Register();
-        uiApplication_ = Platform::iOS::UIApplication::Launch({"fieldapp"}, std::nullopt, AppDelegate::ClassName);
-        auto delegate = std::dynamic_pointer_cast<AppDelegate>(uiApplication_->Delegate());
-        driver.Start(std::shared_ptr<Application>(delegate->Application()));
-    }
-
-    ~SecondaryScreensTest() override {
-        const auto folder = std::filesystem::path(Platform::Storage::FileSystem::Current().LocalStorage()->Path()) /
-                            Texts::StorageFolderName;
-        EXPECT_TRUE(driver.RunUntil([&] { return std::filesystem::is_directory(folder); }));
-        driver.Dialogs().CancelAll();
-        driver.RunUntilIdle();
-        uiApplication_->Terminate();
-        AppDelegate::SetComponentInitialisation(nullptr);
-        Application::SetPropertiesStore(nullptr);
-        Platform::Storage::StateDatabase::CloseShared();
-        Platform::Media::Camera::SetSource(nullptr);
-    }
-
-    Sandbox::HttpServer& Cargomind() { return ServicesTest::TestSandbox().Cargomind(); }
-    std::shared_ptr<NavigationPage> Navigation() const {
-        return std::dynamic_pointer_cast<NavigationPage>(driver.App()->MainPage());
-    }
-
-    // Signed in to the secondary area; the hub's second tile opens the menu.
-    std::shared_ptr<SecondaryMenuPage> OpenMenu() {
-        Platform::Storage::Preferences::Set(Texts::ActiveAreaKey, Texts::SecondaryAreaId);
-        driver.App()->Properties()[std::string(ApiConstants::LoginTokenKey)] = token_;
-        driver.App()->Properties()[std::string(Texts::LoginUserKey)] = std::string(UserText);
-        driver.Tap(*driver.FindAll<Image>().at(1));
-        return Shown<SecondaryMenuPage>();
+    void SetUp() override {
+        SignInSecondary();
+        menu = Shown<SecondaryMenuPage>();
+        ASSERT_TRUE(menu);
+        Cargomind().ClearRequests();
     }
 
     // The visible page once it is a P and has appeared; null when none comes.
@@ -103,18 +53,11 @@ protected:
         FAIL() << "no visible button reads " << caption;
     }
 
-    bool DialogArrives() { return driver.RunUntil([&] { return driver.Dialogs().Pending().has_value(); }); }
-    ShownDialog Pending() { return *driver.Dialogs().Pending(); }
+    ShownDialog Pending() { return driver.Dialogs().Pending().value_or(ShownDialog{}); }
 
-    std::vector<std::string> RequestPaths() {
-        std::vector<std::string> paths;
-        for (const auto& request : Cargomind().Requests())
-            paths.push_back(request.Method + " " + std::string(request.Path()));
-        return paths;
-    }
     std::size_t CountOf(std::string_view requestLine) {
-        auto paths = RequestPaths();
-        return static_cast<std::size_t>(std::ranges::count(paths, std::string(requestLine)));
+        auto lines = RequestLines(Cargomind());
+        return static_cast<std::size_t>(std::ranges::count(lines, std::string(requestLine)));
     }
 
     // Opens the record list of the menu and picks the option that reads so.
@@ -125,19 +68,11 @@ protected:
         return Shown<RecordDetailPage>();
     }
 
-    std::shared_ptr<Platform::Media::ScriptedImageSource> camera =
-        std::make_shared<Platform::Media::ScriptedImageSource>();
-    TestDriver driver;
-
-private:
-    std::shared_ptr<Platform::iOS::UIApplication> uiApplication_;
-    std::string token_;
+    std::shared_ptr<SecondaryMenuPage> menu;
 };
 
 TEST_F(SecondaryScreensTest, HubOpensTheMenuWhichGreetsOnEveryAppearing) {
-    auto menu = OpenMenu();
-    ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->UserLabel->Text(), std::string(Texts::GreetingPrefix) + UserText);
+    EXPECT_EQ(menu->UserLabel->Text(), std::string(Texts::GreetingPrefix) + DisplayText);
     EXPECT_EQ(menu->NumberPicker->SelectedIndex(), 0);
     EXPECT_EQ(SelectionState::Number, 1);
 
@@ -156,7 +91,6 @@ TEST_F(SecondaryScreensTest, HubOpensTheMenuWhichGreetsOnEveryAppearing) {
 }
 
 TEST_F(SecondaryScreensTest, RecordListOffersTheChosenListAndOpensThePick) {
-    auto menu = OpenMenu();
     ClickCaption(Texts::SecondFeatureCaption);
     ASSERT_TRUE(DialogArrives());
     auto sheet = Pending();
@@ -167,7 +101,7 @@ TEST_F(SecondaryScreensTest, RecordListOffersTheChosenListAndOpensThePick) {
     EXPECT_EQ(sheet.Buttons,
               (std::vector<std::string>{"Dock 4 - Morning shift", "Dock 7 - Evening shift", "Rail siding - Night shift"}));
     EXPECT_EQ(sheet.Cancel, std::optional<std::string>(Texts::ActionSheetCancelText));
-    EXPECT_EQ(RequestPaths(), (std::vector<std::string>{"GET /api/ping", "GET /api/records/1"}));
+    EXPECT_EQ(RequestLines(Cargomind()), (std::vector<std::string>{"GET /api/ping", "GET /api/records/1"}));
 
     // Cancel: nothing pushed.
     driver.Dialogs().Choose(Texts::ActionSheetCancelText);
@@ -210,7 +144,6 @@ TEST_F(SecondaryScreensTest, RecordListAlerts) {
         {"non-success status", "GET", "/api/records/1", Fault::WithStatus(500), Texts::NoRecordsTitle,
          Texts::NoRecordsMessage, true},
     };
-    auto menu = OpenMenu();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         Cargomind().ClearFaults();
@@ -233,7 +166,6 @@ TEST_F(SecondaryScreensTest, RecordListAlerts) {
 }
 
 TEST_F(SecondaryScreensTest, RecordRequestErrorIsReportedAndTheMenuStaysUsable) {
-    auto menu = OpenMenu();
     Cargomind().SetFault("GET", "/api/records/1", Fault::Dropped());
     ClickCaption(Texts::SecondFeatureCaption);
     ASSERT_TRUE(DialogArrives());
@@ -249,7 +181,6 @@ TEST_F(SecondaryScreensTest, RecordRequestErrorIsReportedAndTheMenuStaysUsable) 
 }
 
 TEST_F(SecondaryScreensTest, LogoutDeclinedKeepsEverythingAcceptedClearsAndReturnsToTheHub) {
-    auto menu = OpenMenu();
     ClickCaption(Texts::LogoutCaption);
     ASSERT_TRUE(DialogArrives());
     auto question = Pending();
@@ -269,12 +200,11 @@ TEST_F(SecondaryScreensTest, LogoutDeclinedKeepsEverythingAcceptedClearsAndRetur
     ASSERT_TRUE(driver.RunUntil([&] { return Navigation()->StackDepth() == 1u; }));
     EXPECT_TRUE(driver.App()->Properties().empty());
     EXPECT_TRUE(Application::PropertiesStore()->Load().empty());
-    EXPECT_EQ(Platform::Storage::Preferences::Get(Texts::ActiveAreaKey, "none"), "none");
+    EXPECT_FALSE(StoredMarker());
     EXPECT_FALSE(menu->Parent());
 }
 
 TEST_F(SecondaryScreensTest, BackReturnsToTheHubAndTheCodeLookupButtonIsWired) {
-    auto menu = OpenMenu();
     // The code lookup opens nothing until its page exists; the press must not fail.
     ClickCaption(Texts::FirstFeatureCaption);
     driver.RunUntilIdle();
@@ -310,7 +240,6 @@ TEST(CleanInputTest, RemovesTheMarksInOrderAndTrims) {
 }
 
 TEST_F(SecondaryScreensTest, RecordDetailPhotoAndSendFlow) {
-    OpenMenu();
     auto detail = OpenRecord("Dock 4 - Morning shift");
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->HeadingLabel->Text(), "Morning shift");
@@ -397,7 +326,6 @@ TEST_F(SecondaryScreensTest, RecordDetailPhotoAndSendFlow) {
 }
 
 TEST_F(SecondaryScreensTest, RecordDetailWithoutCameraOrRecord) {
-    OpenMenu();
     // No camera: the alert on the page; nothing else changes.
     auto detail = OpenRecord("Dock 7 - Evening shift");
     Cargomind().ClearRequests();
@@ -420,7 +348,7 @@ TEST_F(SecondaryScreensTest, RecordDetailWithoutCameraOrRecord) {
     // Without a record: empty labels, no send button.
     camera->SetHasCamera(true);
     auto bare = std::make_shared<RecordDetailPage>();
-    (void)Navigation()->Navigation().PushAsync(bare);
+    Platform::Forget(Navigation()->Navigation().PushAsync(bare));
     ASSERT_TRUE(driver.RunUntil([&] { return driver.VisiblePage() == bare; }));
     EXPECT_EQ(bare->HeadingLabel->Text(), "");
     EXPECT_EQ(bare->TextLabel->Text(), "");
@@ -428,3 +356,4 @@ TEST_F(SecondaryScreensTest, RecordDetailWithoutCameraOrRecord) {
 }
 
 } // namespace
+} // namespace ScreenTests
