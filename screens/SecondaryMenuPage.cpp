@@ -1,20 +1,29 @@
 #include "screens/SecondaryMenuPage.h"
 
+#include "app/ImageScaler.h"
 #include "app/RuntimeMarkup.h"
 #include "app/SelectionState.h"
+#include "app/StreamHelper.h"
 #include "app/Texts.h"
 #include "app/Theme.h"
 #include "screens/RecordDetailPage.h"
+#include "services/ApiConstants.h"
 #include "services/RecordService.h"
 #include "services/SecondaryApiClient.h"
 #include "views/PageHeaderView.h"
 #include "views/ViewSupport.h"
 
+#include "platform/core/DateTime.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Button.h"
+#include "platform/forms/DependencyService.h"
+#include "platform/forms/Device.h"
 #include "platform/forms/DialogService.h"
 #include "platform/forms/NavigationPage.h"
 #include "platform/forms/PropertiesStore.h"
+#include "platform/storage/FileStream.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/storage/StorageFile.h"
 #include "platform/storage/Preferences.h"
 
 #include <utility>
@@ -45,6 +54,22 @@ std::string Trimmed(std::string_view text) {
         return {};
     const auto last = text.find_last_not_of(blanks);
     return std::string(text.substr(first, last - first + 1));
+}
+
+// A scanned code as the first piece of a file name: a code may hold anything Code 128 carries, so path
+// separators, NUL and the other control characters are left out and a run of dots becomes one dot. The name
+// then stays a plain name inside the storage folder.
+std::string FileNamePiece(std::string_view code) {
+    std::string piece;
+    for (char c : code) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F)
+            continue;
+        if (c == '.' && !piece.empty() && piece.back() == '.')
+            continue;
+        piece.push_back(c);
+    }
+    return piece;
 }
 
 } // namespace
@@ -188,6 +213,163 @@ Platform::FireAndForget SecondaryMenuPage::OnShowRecordsClicked(BindableObject&,
     config.Cancel = ActionSheetOption{Texts::ActionSheetCancelText, {}};
     // The handle is not needed: the sheet's options do the rest.
     (void)DialogService::Instance().ActionSheet(std::move(config));
+}
+
+void SecondaryMenuPage::OnScanClicked(BindableObject&, const EventArgs&) {
+    if (ScannerPage)
+        return;
+    ScanHandled.store(false);
+
+    auto overlay = std::make_shared<Platform::Scanner::ScannerDefaultOverlay>();
+    overlay->SetTopText(Texts::ScannerTopText);
+    overlay->SetBottomText(Texts::ScannerBottomText);
+    overlay->SetShowFlashButton(true);
+    ScannerOverlay = overlay;
+    // The scanner and its overlay keep no menu alive, and the results arrive on the camera's thread.
+    const std::weak_ptr<SecondaryMenuPage> menu = SharedThis<SecondaryMenuPage>();
+    overlay->FlashButtonClicked.Subscribe([menu](BindableObject& sender, const EventArgs& args) {
+        if (auto alive = menu.lock())
+            alive->OnTorchClicked(sender, args);
+    });
+
+    Platform::Scanner::ScanningOptions options;
+    options.PossibleFormats = {Platform::Scanner::BarcodeFormat::Code128};
+    options.TryHarder = true;
+    auto scanner = std::make_shared<Platform::Scanner::LandscapeScannerPage>(std::move(options), overlay);
+    ScannerPage = scanner;
+    scanner->SetIsScanning(true);
+    scanner->ScanResultReceived.Subscribe(
+        [menu](BindableObject& sender, const Platform::Scanner::ScanResult& result) {
+            if (auto alive = menu.lock())
+                alive->OnScanResult(sender, result);
+        });
+    scanner->Disappearing.Subscribe([menu](BindableObject& sender, const EventArgs& args) {
+        if (auto alive = menu.lock())
+            alive->OnScannerDisappearing(sender, args);
+    });
+    Forget(Navigation().PushModalAsync(scanner));
+}
+
+void SecondaryMenuPage::OnTorchClicked(BindableObject&, const EventArgs&) {
+    if (!ScannerPage)
+        return;
+    // The switch to the other state, then the toggle that the light follows (see LandscapeScannerPage).
+    ScannerPage->SetIsTorchOn(!ScannerPage->IsTorchOn());
+    ScannerPage->ToggleTorch();
+}
+
+void SecondaryMenuPage::OnScanResult(BindableObject& sender, const Platform::Scanner::ScanResult& result) {
+    if (ScanHandled.exchange(true))
+        return;
+    // The sender is the scanner page; the field belongs to the UI thread.
+    if (auto* scanner = dynamic_cast<Platform::Scanner::LandscapeScannerPage*>(&sender))
+        scanner->SetIsAnalyzing(false);
+    Platform::Forms::Device::BeginInvokeOnMainThread(
+        [menu = SharedThis<SecondaryMenuPage>(), text = result.Text] { menu->HandleScannedCodeAsync(text); });
+}
+
+void SecondaryMenuPage::OnScannerDisappearing(BindableObject&, const EventArgs&) { ScannerPage.reset(); }
+
+Platform::FireAndForget SecondaryMenuPage::HandleScannedCodeAsync(std::string text) {
+    auto closing = Navigation().PopModalAsync();
+    co_await closing;
+    TakePhotoForCode(CleanInput(Trimmed(text)));
+}
+
+Platform::FireAndForget SecondaryMenuPage::TakePhotoForCode(std::string code) {
+    MediaPicker = DependencyService::Get<Platform::Media::IMediaPicker>();
+    const auto picker = MediaPicker;
+    auto finding = Platform::Storage::FileSystem::Current().LocalStorage()->GetFolderAsync(Texts::StorageFolderName);
+    auto folder = co_await finding;
+
+    Platform::Media::MediaPickerOptions options;
+    options.DefaultCamera = Platform::Media::CameraDevice::Rear;
+    options.SaveMediaOnCapture = true;
+    options.MaxPixelDimension = 2500;
+    options.PercentQuality = 95;
+    auto taking = picker->TakePhotoAsync(options);
+    auto continuation = taking.ContinueWith(
+        [menu = SharedThis<SecondaryMenuPage>(), folder, code](Platform::Task<std::shared_ptr<Platform::Media::MediaFile>> ended) {
+            return menu->OnPhotoTaken(std::move(ended), folder, code);
+        });
+    co_await continuation;
+}
+
+Platform::Task<> SecondaryMenuPage::OnPhotoTaken(Platform::Task<std::shared_ptr<Platform::Media::MediaFile>> photoTask,
+                                                 std::shared_ptr<Platform::Storage::StorageFolder> folder,
+                                                 std::string code) {
+    // A failed or cancelled capture (the user closed the camera) shows nothing.
+    if (photoTask.IsFaulted() || photoTask.IsCanceled() || !photoTask.Result()) {
+        PostMediaPickerDone();
+        co_return;
+    }
+    PostOverlayVisible(true);
+    const auto photo = photoTask.Result();
+
+    // The data may arrive after the file: look again until it is there, for a while; a photo that never gets
+    // its data counts as a failed capture.
+    const auto deadline = std::chrono::steady_clock::now() + PhotoDataPatience;
+    auto stream = photo->GetStream();
+    while (stream->Length() == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            PostOverlayVisible(false);
+            PostMediaPickerDone();
+            co_return;
+        }
+        auto pause = Platform::Task<>::Delay(PhotoDataLookMs);
+        co_await pause;
+        stream = photo->GetStream();
+    }
+    auto bytes = StreamHelper::ReadAllBytes(*stream);
+
+    Forget(Platform::Task<>::Run([menu = SharedThis<SecondaryMenuPage>(), folder, code, bytes = std::move(bytes)]() mutable {
+        return menu->SavePhotoAndUploadAsync(folder, code, std::move(bytes));
+    }));
+    PostMediaPickerDone();
+}
+
+Platform::Task<> SecondaryMenuPage::SavePhotoAndUploadAsync(std::shared_ptr<Platform::Storage::StorageFolder> folder,
+                                                            std::string code, std::vector<std::uint8_t> bytes) {
+    // A failure while the file is written, scaled or uploaded shows nothing; the overlay goes in every case.
+    try {
+        const std::string name = FileNamePiece(CleanInput(code)) + Texts::PhotoNameSeparator +
+                                 Platform::DateTime::Now().ToString(Texts::PhotoTimeFormat) + Texts::PhotoFileSuffix;
+        auto creating = folder->CreateFileAsync(name, Platform::Storage::CreationCollisionOption::ReplaceExisting);
+        auto file = co_await creating;
+        auto opening = file->OpenAsync(Platform::Storage::FileAccess::ReadAndWrite);
+        auto stream = co_await opening;
+        stream->SetPosition(0);
+        stream->Write(bytes);
+        stream->Close();
+        std::vector<std::uint8_t>().swap(bytes);
+
+        const std::string fullPath = folder->Path() + std::string(ApiConstants::PathSeparator) + name;
+        (void)DependencyService::Get<IImageScaler>()->ScaleAndRotate(fullPath);
+        // The code goes as the part's header value as it is: a code with control characters is refused there,
+        // and the upload counts as failed.
+        auto upload = SecondaryApiClient::UploadFileAsync(fullPath, Texts::PhotoUploadFirstUrlPart,
+                                                          Texts::ScanUploadSecondUrlPart, code);
+        const bool uploaded = co_await upload;
+        Platform::Forms::Device::BeginInvokeOnMainThread([uploaded] {
+            auto* application = Application::Current();
+            if (!application || !application->MainPage())
+                return;
+            Forget(application->MainPage()->DisplayAlert(
+                Texts::PhotoText, uploaded ? Texts::PhotoSuccessMessage : Texts::PhotoFailureMessage, Texts::OkText));
+        });
+    } catch (...) {
+    }
+    PostOverlayVisible(false);
+}
+
+void SecondaryMenuPage::PostOverlayVisible(bool visible) {
+    Platform::Forms::Device::BeginInvokeOnMainThread(
+        [menu = SharedThis<SecondaryMenuPage>(), visible] { menu->BusyOverlay->SetIsVisible(visible); });
+}
+
+void SecondaryMenuPage::PostMediaPickerDone() {
+    Platform::Forms::Device::BeginInvokeOnMainThread(
+        [menu = SharedThis<SecondaryMenuPage>()] { menu->MediaPicker.reset(); });
 }
 
 std::string SecondaryMenuPage::CleanInput(std::string_view text) {

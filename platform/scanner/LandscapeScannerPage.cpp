@@ -54,6 +54,17 @@ void LandscapeScannerPage::SetIsScanning(bool scanning)
     UpdateCamera();
 }
 
+void LandscapeScannerPage::ToggleTorch()
+{
+    const bool lit = analyzer_.IsTorchOn();
+    bool wanted = torchSwitch_.load();
+    if (wanted == lit) {
+        wanted = !lit;
+        torchSwitch_.store(wanted);
+    }
+    analyzer_.SetIsTorchOn(wanted);
+}
+
 void LandscapeScannerPage::OnAppearing()
 {
     ContentPage::OnAppearing();

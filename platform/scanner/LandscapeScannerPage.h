@@ -8,6 +8,7 @@
 #include "platform/scanner/ScannerDefaultOverlay.h"
 #include "platform/scanner/ScanningOptions.h"
 
+#include <atomic>
 #include <memory>
 
 namespace Platform::Scanner {
@@ -42,9 +43,14 @@ public:
     bool IsAnalyzing() const { return analyzer_.IsAnalyzing(); }
     void SetIsAnalyzing(bool analyzing) { analyzer_.SetIsAnalyzing(analyzing); }
 
-    bool IsTorchOn() const { return analyzer_.IsTorchOn(); }
-    void SetIsTorchOn(bool on) { analyzer_.SetIsTorchOn(on); }
-    void ToggleTorch() { analyzer_.SetIsTorchOn(!analyzer_.IsTorchOn()); }
+    // The torch switch and the light. IsTorchOn is the switch: setting it asks for a state, and the light
+    // follows at the next ToggleTorch. ToggleTorch brings the light to the switch when the two differ, and
+    // otherwise turns switch and light over together; so a toggle alone and "set the switch to the other
+    // state, then toggle" both change the light once. Any thread.
+    bool IsTorchOn() const { return torchSwitch_.load(); }
+    void SetIsTorchOn(bool on) { torchSwitch_.store(on); }
+    void ToggleTorch();
+    bool IsTorchLit() const { return analyzer_.IsTorchOn(); }
 
     // Asks the camera to focus; any thread, as often as needed.
     void AutoFocus() { analyzer_.AutoFocus(); }
@@ -63,6 +69,7 @@ private:
     ScanningOptions options_;
     std::shared_ptr<Forms::View> overlay_;
     std::shared_ptr<Forms::BoxView> viewfinder_;
+    std::atomic<bool> torchSwitch_{false};
     bool isScanning_ = false;
     bool shown_ = false;
     FrameAnalyzer analyzer_;

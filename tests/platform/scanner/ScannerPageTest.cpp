@@ -186,10 +186,21 @@ TEST_F(ScannerPageTest, TorchFocusAndTypeName)
 {
     auto page = Open({Frames::White(64, 48)});
     EXPECT_FALSE(page->IsTorchOn());
+    EXPECT_FALSE(page->IsTorchLit());
+    // A toggle alone turns switch and light over.
     page->ToggleTorch();
     EXPECT_TRUE(page->IsTorchOn());
-    page->SetIsTorchOn(!page->IsTorchOn());
-    EXPECT_FALSE(page->IsTorchOn());
+    EXPECT_TRUE(page->IsTorchLit());
+    page->ToggleTorch();
+    EXPECT_FALSE(page->IsTorchLit());
+    // The switch set to the other state: the light follows at the toggle, once.
+    for (bool lit : {true, false, true}) {
+        page->SetIsTorchOn(!page->IsTorchOn());
+        EXPECT_NE(page->IsTorchLit(), lit);
+        page->ToggleTorch();
+        EXPECT_EQ(page->IsTorchLit(), lit);
+        EXPECT_EQ(page->IsTorchOn(), lit);
+    }
 
     auto focusing = Platform::Task<>::Run([page] {
         for (int i = 0; i < 10; ++i)
