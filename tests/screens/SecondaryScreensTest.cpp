@@ -170,7 +170,7 @@ TEST_F(SecondaryScreensTest, RecordRequestErrorIsReportedAndTheMenuStaysUsable) 
     ClickCaption(Texts::SecondFeatureCaption);
     ASSERT_TRUE(DialogArrives());
     EXPECT_EQ(Pending().Kind, DialogKind::Alert);
-    EXPECT_NE(Pending().Title, Texts::NoRecordsTitle);
+    EXPECT_EQ(Pending().Title, "Error") << "the unhandled-error reporter's alert";
     driver.Dialogs().Dismiss();
 
     Cargomind().ClearFaults();
@@ -323,6 +323,40 @@ TEST_F(SecondaryScreensTest, RecordDetailPhotoAndSendFlow) {
     driver.Dialogs().Confirm(false);
     ASSERT_TRUE(Shown<SecondaryMenuPage>());
     EXPECT_FALSE(detail->Parent());
+}
+
+TEST_F(SecondaryScreensTest, RecordDetailFailuresAreReportedAndThePageStaysUsable) {
+    auto detail = OpenRecord("Dock 4 - Morning shift");
+    ASSERT_TRUE(detail);
+
+    // The camera refused: the reporter's alert, no photo.
+    camera->Refuse("the camera permission was refused");
+    driver.Click(*detail->PhotoButton);
+    ASSERT_TRUE(DialogArrives());
+    EXPECT_EQ(Pending().Title, "Error");
+    EXPECT_NE(Pending().Message.value_or("").find("permission"), std::string::npos);
+    driver.Dialogs().Dismiss();
+    driver.RunUntilIdle();
+    EXPECT_FALSE(detail->Photo);
+    EXPECT_FALSE(detail->SendButton->IsVisible());
+
+    // The upload cut off: the reporter's alert; the photo stays and goes with the next send.
+    camera->TakePhoto(ServicesTest::JpegBytes());
+    driver.Click(*detail->PhotoButton);
+    ASSERT_TRUE(driver.RunUntil([&] { return detail->SendButton->IsVisible(); }));
+    Cargomind().SetFault("POST", "/api/records/photo", Fault::Dropped());
+    driver.Click(*detail->SendButton);
+    ASSERT_TRUE(DialogArrives());
+    EXPECT_EQ(Pending().Title, "Error");
+    driver.Dialogs().Dismiss();
+    driver.RunUntilIdle();
+    EXPECT_EQ(driver.VisiblePage(), detail);
+    ASSERT_TRUE(detail->Photo);
+
+    Cargomind().ClearFaults();
+    driver.Click(*detail->SendButton);
+    ASSERT_TRUE(DialogArrives());
+    EXPECT_EQ(Pending().Title, Texts::PhotoSuccessMessage);
 }
 
 TEST_F(SecondaryScreensTest, RecordDetailWithoutCameraOrRecord) {
