@@ -6,6 +6,7 @@
 #include "app/StreamHelper.h"
 #include "app/Texts.h"
 #include "app/Theme.h"
+#include "screens/CodeLookupPage.h"
 #include "screens/RecordDetailPage.h"
 #include "services/ApiConstants.h"
 #include "services/RecordService.h"
@@ -173,8 +174,9 @@ Platform::FireAndForget SecondaryMenuPage::OnLogoutClicked(BindableObject&, cons
     co_await popping;
 }
 
-// FIXME: the code lookup page (code lookup issue) is pushed modally here.
-void SecondaryMenuPage::OnCodeLookupClicked(BindableObject&, const EventArgs&) {}
+void SecondaryMenuPage::OnCodeLookupClicked(BindableObject&, const EventArgs&) {
+    Forget(Navigation().PushModalAsync(std::make_shared<CodeLookupPage>(), true));
+}
 
 // Failures of the records request other than a non-success status (no network, an unreadable body) end the
 // handler and go to the unhandled-error reporter's alert; the menu stays usable.

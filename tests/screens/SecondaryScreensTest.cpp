@@ -2,6 +2,7 @@
 
 #include "app/SelectionState.h"
 #include "app/Texts.h"
+#include "screens/CodeLookupPage.h"
 #include "screens/RecordDetailPage.h"
 #include "screens/SecondaryMenuPage.h"
 #include "services/ApiConstants.h"
@@ -204,11 +205,13 @@ TEST_F(SecondaryScreensTest, LogoutDeclinedKeepsEverythingAcceptedClearsAndRetur
     EXPECT_FALSE(menu->Parent());
 }
 
-TEST_F(SecondaryScreensTest, BackReturnsToTheHubAndTheCodeLookupButtonIsWired) {
-    // The code lookup opens nothing until its page exists; the press must not fail.
+TEST_F(SecondaryScreensTest, TheCodeLookupOpensModallyAndBackReturnsToTheHub) {
     ClickCaption(Texts::FirstFeatureCaption);
-    driver.RunUntilIdle();
-    EXPECT_EQ(driver.VisiblePage(), menu);
+    ASSERT_TRUE(Shown<CodeLookupPage>());
+    EXPECT_EQ(Application()->ModalStack().size(), 1u);
+    ClickCaption(Texts::CodeLookupBackCaption);
+    ASSERT_TRUE(driver.RunUntil([&] { return driver.VisiblePage() == menu; }));
+
     ClickCaption(Texts::BackText);
     ASSERT_TRUE(driver.RunUntil([&] { return Navigation()->StackDepth() == 1u; }));
 }

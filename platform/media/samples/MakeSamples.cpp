@@ -47,6 +47,8 @@ int main(int argc, char** argv)
         {"parcel-2-right.jpg", "PKG-100232", ImageOrientation::Right, 960, 1280},
         {"parcel-3-down.jpg", "PKG-100233", ImageOrientation::Down, 1280, 960},
         {"parcel-4-left.jpg", "PKG-100234", ImageOrientation::Left, 960, 1280},
+        // A shipping label whose code the Cargomind sandbox knows: the code lookup's scan reads it first.
+        {"label-1-up.jpg", "00340123450000000017", ImageOrientation::Up, 1280, 960},
     };
     std::uint32_t seed = 11;
     for (const Sample& sample : samples) {

@@ -14,8 +14,9 @@ TEST(SamplePhotoSourceTest, ShipsPhotosInSeveralOrientationsAndGoesRound)
 {
     SamplePhotoSource camera;
     ASSERT_TRUE(camera.HasCamera());
-    const ImageOrientation expected[] = {ImageOrientation::Up, ImageOrientation::Right, ImageOrientation::Down,
-                                         ImageOrientation::Left, ImageOrientation::Up};
+    // The label, the four parcels, and round again.
+    const ImageOrientation expected[] = {ImageOrientation::Up,   ImageOrientation::Up,   ImageOrientation::Right,
+                                         ImageOrientation::Down, ImageOrientation::Left, ImageOrientation::Up};
     for (ImageOrientation orientation : expected) {
         const auto viewfinder = camera.ViewfinderFrame();
         const auto photo = camera.CaptureAsync().Result();

@@ -105,13 +105,14 @@ TEST(FrameSourceTest, FolderFramesAreUprightAndSkipOtherFiles)
     EXPECT_EQ(source->NextFrame()->Width, 96) << "only the picture is shown";
 }
 
-// The shipped sample photos are parcels with a Code 128 label, stored as a camera held each way stores them.
+// The shipped sample photos are a shipping label and parcels with a Code 128 label, stored as a camera held each
+// way stores them.
 TEST(FrameSourceTest, CameraFramesShowTheViewfinderUpright)
 {
     auto camera = std::make_shared<Platform::Media::SamplePhotoSource>();
     CameraFrameSource frames(camera);
     const FrameDecoder decoder(Code128Only(true));
-    const char* expected[] = {"PKG-100231", "PKG-100232", "PKG-100233", "PKG-100234"};
+    const char* expected[] = {"00340123450000000017", "PKG-100231", "PKG-100232", "PKG-100233", "PKG-100234"};
     for (const char* code : expected) {
         const auto frame = frames.NextFrame();
         ASSERT_TRUE(frame.has_value());
