@@ -95,6 +95,19 @@ void CodeLookupPage::SetResult(CodeLookupResult value) {
 }
 FORMS_REGISTER_PROPERTY(CodeLookupPage, Result)
 
+std::shared_ptr<LandscapeScannerPage> CodeLookupPage::ScannerPage() const {
+    std::lock_guard lock(scannerMutex_);
+    return scannerPage_;
+}
+
+void CodeLookupPage::SetScannerPage(std::shared_ptr<LandscapeScannerPage> scanner) {
+    std::shared_ptr<LandscapeScannerPage> previous;
+    {
+        std::lock_guard lock(scannerMutex_);
+        previous = std::exchange(scannerPage_, std::move(scanner));
+    }
+}
+
 CodeLookupPage::CodeLookupPage() {
     // The value labels read the record through the page under the binding name.
     DefineMember(Texts::ResultBindingName, [this] { return GetValue(ResultProperty()); });
@@ -170,7 +183,7 @@ void CodeLookupPage::BuildElementTree(const MarkupHandlers& handlers) {
 void CodeLookupPage::OnBackClicked(BindableObject&, const EventArgs&) { Forget(Navigation().PopModalAsync()); }
 
 void CodeLookupPage::OnScanClicked(BindableObject&, const EventArgs&) {
-    if (scannerPage_.load())
+    if (ScannerPage())
         return;
     Orientation().ForceLandscape();
     ScanHandled.store(false);
@@ -182,7 +195,7 @@ void CodeLookupPage::OnScanClicked(BindableObject&, const EventArgs&) {
     options.DelayBetweenAnalyzingFrames = 5;
     options.DelayBetweenContinuousScans = 15;
     auto scanner = std::make_shared<LandscapeScannerPage>(std::move(options), overlay);
-    scannerPage_.store(scanner);
+    SetScannerPage(scanner);
     scanner->SetIsScanning(true);
 
     // The scanner and its overlay keep no page alive; the results arrive on the camera's thread.
@@ -223,7 +236,7 @@ Platform::Task<> CodeLookupPage::KeepFocusingAsync(std::weak_ptr<CodeLookupPage>
             auto alive = page.lock();
             if (!alive)
                 co_return;
-            auto open = alive->scannerPage_.load();
+            auto open = alive->ScannerPage();
             const bool goOn = !alive->ScanHandled.load() && open && open == ours.lock();
             if (goOn && std::chrono::steady_clock::now() >= next) {
                 open->AutoFocus();
@@ -242,22 +255,22 @@ Platform::Task<> CodeLookupPage::KeepFocusingAsync(std::weak_ptr<CodeLookupPage>
 }
 
 void CodeLookupPage::OnTorchClicked(BindableObject&, const EventArgs&) {
-    if (auto scanner = scannerPage_.load())
+    if (auto scanner = ScannerPage())
         scanner->ToggleTorch();
 }
 
 Platform::FireAndForget CodeLookupPage::OnCloseScannerClicked(BindableObject&, const EventArgs&) {
-    auto scanner = scannerPage_.load();
+    auto scanner = ScannerPage();
     if (!scanner)
         co_return;
     scanner->SetIsAnalyzing(false);
     auto closing = scanner->Navigation().PopModalAsync(false);
     co_await closing;
-    scannerPage_.store(nullptr);
+    SetScannerPage(nullptr);
     Overlay.reset();
 }
 
-void CodeLookupPage::OnScannerDisappearing(BindableObject&, const EventArgs&) { scannerPage_.store(nullptr); }
+void CodeLookupPage::OnScannerDisappearing(BindableObject&, const EventArgs&) { SetScannerPage(nullptr); }
 
 void CodeLookupPage::OnScanResult(BindableObject& sender, const Platform::Scanner::ScanResult& result) {
     auto text = Trimmed(result.Text);

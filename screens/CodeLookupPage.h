@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // The secondary area's code lookup, shown modally from the secondary menu: the user scans a Code 128 label, the
@@ -33,8 +34,9 @@ public:
     // The label under the header: the code prefix at first, then the key of the last record found.
     std::shared_ptr<Platform::Forms::Label> CodeLabel;
 
-    // The scanner page while one is open. Read by the focus loop on a worker, hence atomic.
-    std::shared_ptr<Platform::Scanner::LandscapeScannerPage> ScannerPage() const { return scannerPage_.load(); }
+    // The scanner page while one is open. Read by the focus loop on a worker, hence behind a mutex (which
+    // ThreadSanitizer can follow, unlike std::atomic<std::shared_ptr>).
+    std::shared_ptr<Platform::Scanner::LandscapeScannerPage> ScannerPage() const;
     // The overlay of the open scanner. UI thread.
     std::shared_ptr<ScannerOverlayView> Overlay;
     // Cleared when a scanner opens; the first accepted result sets it. Scanner threads test and set it at once.
@@ -68,6 +70,9 @@ private:
     static Platform::Task<> KeepFocusingAsync(std::weak_ptr<CodeLookupPage> page,
                                               std::weak_ptr<Platform::Scanner::LandscapeScannerPage> scanner);
 
-    std::atomic<std::shared_ptr<Platform::Scanner::LandscapeScannerPage>> scannerPage_;
+    void SetScannerPage(std::shared_ptr<Platform::Scanner::LandscapeScannerPage> scanner);
+
+    mutable std::mutex scannerMutex_;
+    std::shared_ptr<Platform::Scanner::LandscapeScannerPage> scannerPage_; // guarded by scannerMutex_
     static inline std::atomic<int> focusLoops_{0};
 };

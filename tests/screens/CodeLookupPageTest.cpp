@@ -40,7 +40,7 @@ protected:
         SignInSecondary();
         ASSERT_TRUE(driver.RunUntil([&] { return std::dynamic_pointer_cast<SecondaryMenuPage>(driver.VisiblePage()) != nullptr; }));
         driver.RunUntilIdle();
-        Click(Texts::FirstFeatureCaption);
+        ClickButton(Texts::FirstFeatureCaption);
         ASSERT_TRUE(driver.RunUntil([&] { return std::dynamic_pointer_cast<CodeLookupPage>(driver.VisiblePage()) != nullptr; }));
         driver.RunUntilIdle();
         page = std::dynamic_pointer_cast<CodeLookupPage>(driver.VisiblePage());
@@ -53,16 +53,9 @@ protected:
         CodeLookupPage::FocusInterval = std::chrono::milliseconds(500);
     }
 
-    void Click(std::string_view caption) {
-        for (auto& button : driver.FindAll<Button>())
-            if (button->Text() == caption && button->IsVisible())
-                return driver.Click(*button);
-        FAIL() << "no visible button reads " << caption;
-    }
-
     // The scan button; the scanner page it opens.
     std::shared_ptr<LandscapeScannerPage> Scan() {
-        Click(Texts::ScanCaption);
+        ClickButton(Texts::ScanCaption);
         return std::dynamic_pointer_cast<LandscapeScannerPage>(driver.VisiblePage());
     }
     void Deliver(const std::shared_ptr<LandscapeScannerPage>& scanner, const std::string& text) {
@@ -135,7 +128,7 @@ TEST_F(CodeLookupPageTest, TheFirstSixCharactersDecideWhetherAResultCounts) {
             driver.RunUntilIdle();
         } else {
             EXPECT_EQ(driver.VisiblePage(), scanner);
-            Click(Texts::BackText);
+            ClickButton(Texts::BackText);
             driver.RunUntilIdle();
         }
         EXPECT_FALSE(page->ScannerPage());
@@ -232,7 +225,7 @@ TEST_F(CodeLookupPageTest, TheScannerTurnsTheDeviceAndTheCloseButtonEndsItsFocus
     EXPECT_EQ(page->ScannerPage(), scanner);
     ASSERT_TRUE(driver.RunUntil([&] { return scanner->AutoFocusRequests() > 3; }, Patience));
 
-    Click(Texts::BackText);
+    ClickButton(Texts::BackText);
     driver.RunUntilIdle();
     EXPECT_FALSE(page->ScannerPage());
     EXPECT_FALSE(page->Overlay);
@@ -255,7 +248,7 @@ TEST_F(CodeLookupPageTest, TheScannerTurnsTheDeviceAndTheCloseButtonEndsItsFocus
 
 TEST_F(CodeLookupPageTest, ThePhotoIsForTheShownRecordInTheChosenCategory) {
     // Before a lookup: nothing at all.
-    Click(Texts::CodeLookupPhotoCaption);
+    ClickButton(Texts::CodeLookupPhotoCaption);
     driver.RunUntilIdle();
     EXPECT_TRUE(driver.Dialogs().Shown().empty());
     EXPECT_EQ(camera->PendingCaptures(), 0u);
@@ -272,7 +265,7 @@ TEST_F(CodeLookupPageTest, ThePhotoIsForTheShownRecordInTheChosenCategory) {
         SCOPED_TRACE(c.Option);
         Cargomind().ClearRequests();
         camera->TakePhoto(ServicesTest::JpegBytes());
-        Click(Texts::CodeLookupPhotoCaption);
+        ClickButton(Texts::CodeLookupPhotoCaption);
         ASSERT_TRUE(DialogArrives());
         const auto sheet = driver.Dialogs().Pending().value();
         EXPECT_EQ(sheet.Title, Texts::PhotoKindTitle);
@@ -306,7 +299,7 @@ TEST_F(CodeLookupPageTest, PhotoCancelCameraAndFailure) {
     Cargomind().ClearRequests();
 
     // The sheet cancelled: the camera is not touched.
-    Click(Texts::CodeLookupPhotoCaption);
+    ClickButton(Texts::CodeLookupPhotoCaption);
     ASSERT_TRUE(DialogArrives());
     driver.Dialogs().Choose(Texts::ActionSheetCancelText);
     driver.RunUntilIdle();
@@ -314,7 +307,7 @@ TEST_F(CodeLookupPageTest, PhotoCancelCameraAndFailure) {
 
     // No camera: the shared camera alert on the page.
     camera->SetHasCamera(false);
-    Click(Texts::CodeLookupPhotoCaption);
+    ClickButton(Texts::CodeLookupPhotoCaption);
     ASSERT_TRUE(DialogArrives());
     driver.Dialogs().Choose(Texts::PhotoKindFirstOption);
     const auto cameraAlert = TakeAlert();
@@ -325,7 +318,7 @@ TEST_F(CodeLookupPageTest, PhotoCancelCameraAndFailure) {
 
     // A refused camera permission: the error alert; nothing is sent.
     camera->Refuse("the camera permission was refused");
-    Click(Texts::CodeLookupPhotoCaption);
+    ClickButton(Texts::CodeLookupPhotoCaption);
     ASSERT_TRUE(DialogArrives());
     driver.Dialogs().Choose(Texts::PhotoKindFirstOption);
     const auto refused = TakeAlert();
@@ -336,7 +329,7 @@ TEST_F(CodeLookupPageTest, PhotoCancelCameraAndFailure) {
     // Refused by the server: the failure alert on the main page.
     Cargomind().SetFault("POST", std::string(PhotoPath) + "*", Fault::WithJsonBody("false"));
     camera->TakePhoto(ServicesTest::JpegBytes());
-    Click(Texts::CodeLookupPhotoCaption);
+    ClickButton(Texts::CodeLookupPhotoCaption);
     ASSERT_TRUE(DialogArrives());
     driver.Dialogs().Choose(Texts::PhotoKindSecondOption);
     const auto failure = TakeAlert();
@@ -347,7 +340,7 @@ TEST_F(CodeLookupPageTest, PhotoCancelCameraAndFailure) {
     // A cut-off upload: the error alert; the page stays.
     Cargomind().SetFault("POST", std::string(PhotoPath) + "*", Fault::Dropped());
     camera->TakePhoto(ServicesTest::JpegBytes());
-    Click(Texts::CodeLookupPhotoCaption);
+    ClickButton(Texts::CodeLookupPhotoCaption);
     ASSERT_TRUE(DialogArrives());
     driver.Dialogs().Choose(Texts::PhotoKindSecondOption);
     EXPECT_EQ(TakeAlert().Title, "Error");
@@ -355,7 +348,7 @@ TEST_F(CodeLookupPageTest, PhotoCancelCameraAndFailure) {
 }
 
 TEST_F(CodeLookupPageTest, BackClosesTheLookup) {
-    Click(Texts::CodeLookupBackCaption);
+    ClickButton(Texts::CodeLookupBackCaption);
     ASSERT_TRUE(driver.RunUntil([&] { return std::dynamic_pointer_cast<SecondaryMenuPage>(driver.VisiblePage()) != nullptr; }));
     EXPECT_TRUE(Application()->ModalStack().empty());
 }

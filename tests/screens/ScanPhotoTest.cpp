@@ -33,12 +33,6 @@ using Sandbox::Fault;
 
 const std::string UploadPathPrefix = "/api/" + std::string(ApiConstants::UploadUrlPrefix);
 
-// A scaler that fails, as one does on a photo it cannot read.
-class FailingScaler final : public IImageScaler {
-public:
-    ImageScaleResult ScaleAndRotate(const std::string&) override { throw std::runtime_error("cannot scale"); }
-};
-
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -45,15 +45,6 @@ protected:
         return std::dynamic_pointer_cast<P>(driver.VisiblePage());
     }
 
-    void ClickCaption(std::string_view caption) {
-        for (auto& button : driver.FindAll<Button>())
-            if (button->Text() == caption && button->IsVisible()) {
-                driver.Click(*button);
-                return;
-            }
-        FAIL() << "no visible button reads " << caption;
-    }
-
     ShownDialog Pending() { return driver.Dialogs().Pending().value_or(ShownDialog{}); }
 
     std::size_t CountOf(std::string_view requestLine) {
@@ -63,7 +54,7 @@ protected:
 
     // Opens the record list of the menu and picks the option that reads so.
     std::shared_ptr<RecordDetailPage> OpenRecord(std::string_view option) {
-        ClickCaption(Texts::SecondFeatureCaption);
+        ClickButton(Texts::SecondFeatureCaption);
         EXPECT_TRUE(DialogArrives());
         driver.Dialogs().Choose(option);
         return Shown<RecordDetailPage>();
@@ -92,7 +83,7 @@ TEST_F(SecondaryScreensTest, HubOpensTheMenuWhichGreetsOnEveryAppearing) {
 }
 
 TEST_F(SecondaryScreensTest, RecordListOffersTheChosenListAndOpensThePick) {
-    ClickCaption(Texts::SecondFeatureCaption);
+    ClickButton(Texts::SecondFeatureCaption);
     ASSERT_TRUE(DialogArrives());
     auto sheet = Pending();
     EXPECT_EQ(sheet.Kind, DialogKind::ActionSheet);
@@ -112,7 +103,7 @@ TEST_F(SecondaryScreensTest, RecordListOffersTheChosenListAndOpensThePick) {
 
     // The second list: its number in the request and its name in the title; a pick opens that record.
     driver.Choose(*menu->NumberPicker, 1);
-    ClickCaption(Texts::SecondFeatureCaption);
+    ClickButton(Texts::SecondFeatureCaption);
     ASSERT_TRUE(DialogArrives());
     EXPECT_EQ(Pending().Title, std::string(Texts::SheetTitlePrefix) + Texts::SecondListChoice);
     EXPECT_EQ(CountOf("GET /api/records/2"), 1u);
@@ -150,7 +141,7 @@ TEST_F(SecondaryScreensTest, RecordListAlerts) {
         Cargomind().ClearFaults();
         Cargomind().ClearRequests();
         Cargomind().SetFault(c.Method, c.Path, c.Given);
-        ClickCaption(Texts::SecondFeatureCaption);
+        ClickButton(Texts::SecondFeatureCaption);
         ASSERT_TRUE(DialogArrives());
         auto alert = Pending();
         EXPECT_EQ(alert.Kind, DialogKind::Alert);
@@ -168,21 +159,21 @@ TEST_F(SecondaryScreensTest, RecordListAlerts) {
 
 TEST_F(SecondaryScreensTest, RecordRequestErrorIsReportedAndTheMenuStaysUsable) {
     Cargomind().SetFault("GET", "/api/records/1", Fault::Dropped());
-    ClickCaption(Texts::SecondFeatureCaption);
+    ClickButton(Texts::SecondFeatureCaption);
     ASSERT_TRUE(DialogArrives());
     EXPECT_EQ(Pending().Kind, DialogKind::Alert);
     EXPECT_EQ(Pending().Title, "Error") << "the unhandled-error reporter's alert";
     driver.Dialogs().Dismiss();
 
     Cargomind().ClearFaults();
-    ClickCaption(Texts::SecondFeatureCaption);
+    ClickButton(Texts::SecondFeatureCaption);
     ASSERT_TRUE(DialogArrives());
     EXPECT_EQ(Pending().Kind, DialogKind::ActionSheet);
     EXPECT_EQ(driver.VisiblePage(), menu);
 }
 
 TEST_F(SecondaryScreensTest, LogoutDeclinedKeepsEverythingAcceptedClearsAndReturnsToTheHub) {
-    ClickCaption(Texts::LogoutCaption);
+    ClickButton(Texts::LogoutCaption);
     ASSERT_TRUE(DialogArrives());
     auto question = Pending();
     EXPECT_EQ(question.Kind, DialogKind::Confirmation);
@@ -195,7 +186,7 @@ TEST_F(SecondaryScreensTest, LogoutDeclinedKeepsEverythingAcceptedClearsAndRetur
     EXPECT_EQ(driver.VisiblePage(), menu);
     EXPECT_TRUE(driver.App()->Properties().contains(ApiConstants::LoginTokenKey));
 
-    ClickCaption(Texts::LogoutCaption);
+    ClickButton(Texts::LogoutCaption);
     ASSERT_TRUE(DialogArrives());
     driver.Dialogs().Confirm(true);
     ASSERT_TRUE(driver.RunUntil([&] { return Navigation()->StackDepth() == 1u; }));
@@ -206,13 +197,13 @@ TEST_F(SecondaryScreensTest, LogoutDeclinedKeepsEverythingAcceptedClearsAndRetur
 }
 
 TEST_F(SecondaryScreensTest, TheCodeLookupOpensModallyAndBackReturnsToTheHub) {
-    ClickCaption(Texts::FirstFeatureCaption);
+    ClickButton(Texts::FirstFeatureCaption);
     ASSERT_TRUE(Shown<CodeLookupPage>());
     EXPECT_EQ(Application()->ModalStack().size(), 1u);
-    ClickCaption(Texts::CodeLookupBackCaption);
+    ClickButton(Texts::CodeLookupBackCaption);
     ASSERT_TRUE(driver.RunUntil([&] { return driver.VisiblePage() == menu; }));
 
-    ClickCaption(Texts::BackText);
+    ClickButton(Texts::BackText);
     ASSERT_TRUE(driver.RunUntil([&] { return Navigation()->StackDepth() == 1u; }));
 }
 
