@@ -9,6 +9,7 @@
 #include "platform/desktop/DesktopRun.h"
 #include "platform/desktop/ImageFiles.h"
 #include "platform/storage/DataDirectory.h"
+#include "platform/tasks/Workers.h"
 #include "screens/RootPage.h"
 #include "views/ViewTypes.h"
 
@@ -87,6 +88,12 @@ int main(int argc, char** argv) {
         std::cerr << "fieldapp: --screenshot draws the screens of a scenario: give one with --scenario\n" << Usage;
         return 2;
     }
+
+    // Work still running on a worker when main returns (a reload the last step did not wait for) must end
+    // before the statics it may use go.
+    struct StopWorkersOnReturn {
+        ~StopWorkersOnReturn() { Platform::StopWorkers(); }
+    } stopWorkersOnReturn;
 
     AppDelegate::SetComponentInitialisation(&RegisterViewTypes);
     AppDelegate::SetRootPageFactory(&CreateRootPage);

@@ -18,6 +18,7 @@
 #include "platform/storage/Preferences.h"
 #include "platform/storage/StateDatabase.h"
 #include "platform/storage/StorageFolder.h"
+#include "platform/tasks/Workers.h"
 
 #include <algorithm>
 #include <fstream>
@@ -25,6 +26,19 @@
 #include <stdexcept>
 
 namespace ScreenTests {
+namespace {
+
+// A page's reload may still be running on a worker when its test has ended; the workers stop before the test
+// program's statics go, which that reload may still use.
+class StopWorkersAtTheEnd : public ::testing::Environment {
+public:
+    void TearDown() override { Platform::StopWorkers(); }
+};
+
+[[maybe_unused]] const auto* const stopWorkersAtTheEnd =
+    ::testing::AddGlobalTestEnvironment(new StopWorkersAtTheEnd);
+
+} // namespace
 
 using namespace Platform::Forms;
 

@@ -1,6 +1,7 @@
 #include "platform/tasks/detail/Scheduler.h"
 
 #include "platform/tasks/UnhandledErrors.h"
+#include "platform/tasks/Workers.h"
 
 #include <algorithm>
 #include <atomic>
@@ -48,6 +49,7 @@ struct WorkItem {
 // condition variable.
 class Runtime {
 public:
+    static bool Started() noexcept { return started.load(); }
     static Runtime& Instance() {
         static Runtime& runtime = *new Runtime;
         return runtime;
@@ -87,8 +89,10 @@ private:
             workers_.emplace_back([this] { WorkerLoop(); });
         timerThread_ = std::thread([this] { TimerLoop(); });
         std::atexit([] { Instance().Shutdown(); });
+        started.store(true);
     }
 
+public:
     void Shutdown() {
         {
             std::scoped_lock lock(workMutex_, timerMutex_);
@@ -108,6 +112,9 @@ private:
             work.swap(work_);
         }
     }
+
+private:
+    static inline constinit std::atomic<bool> started{false};
 
     static void Join(std::thread& thread) {
         if (!thread.joinable())
@@ -245,3 +252,12 @@ unsigned WorkerCount() noexcept {
 }
 
 } // namespace Platform::Detail
+
+namespace Platform {
+
+void StopWorkers() {
+    if (Detail::Runtime::Started())
+        Detail::Runtime::Instance().Shutdown();
+}
+
+} // namespace Platform
