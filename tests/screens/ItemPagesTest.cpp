@@ -123,6 +123,9 @@ TEST_F(ItemPagesTest, ListShowsEveryItemInOrderAndRebuildsOnEachAppearing) {
     detail = std::dynamic_pointer_cast<ItemDetailPage>(driver.VisiblePage());
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->Item()->Id, 1003) << "the rebuilt row opens its own item";
+    // The detail's reload reads the app's stored login on a worker; the app must outlive it.
+    EXPECT_TRUE(driver.RunUntil(
+        [&] { return detail->Header->Title() == std::string(Texts::ItemDetailTitlePrefix) + "1003"; }));
 }
 
 TEST_F(ItemPagesTest, ListKeepsItsRowsAndSaysNothingWhenTheServerFails) {
