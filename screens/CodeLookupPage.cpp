@@ -5,6 +5,7 @@
 #include "app/StreamHelper.h"
 #include "app/Texts.h"
 #include "app/Theme.h"
+#include "screens/ScreenSupport.h"
 #include "services/CodeLookupService.h"
 #include "services/PhotoUploadService.h"
 #include "views/PageHeaderView.h"
@@ -44,30 +45,6 @@ constexpr ValueRow ValueRows[] = {
     {Texts::LookupCaption5, "Location"},    {Texts::LookupCaption6, "Status"},
     {Texts::LookupCaption7, "Reference"},   {Texts::LookupCaption8, "Remark"},
 };
-
-std::string Trimmed(std::string_view text) {
-    constexpr std::string_view blanks = " \t\n\v\f\r";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(blanks);
-    return std::string(text.substr(first, last - first + 1));
-}
-
-// A record key as the first piece of a file name: the key comes from the server, so path separators, NUL and
-// the other control characters are left out and a run of dots becomes one dot.
-std::string FileNamePiece(std::string_view key) {
-    std::string piece;
-    for (char c : key) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F)
-            continue;
-        if (c == '.' && !piece.empty() && piece.back() == '.')
-            continue;
-        piece.push_back(c);
-    }
-    return piece;
-}
 
 IOrientationService& Orientation() { return *DependencyService::Get<IOrientationService>(); }
 
@@ -131,12 +108,10 @@ MarkupHandlers CodeLookupPage::Handlers() {
 void CodeLookupPage::BuildElementTree(const MarkupHandlers& handlers) {
     NavigationPage::SetHasNavigationBar(*this, false);
 
-    auto grid = Named(std::make_shared<Grid>(), Texts::LookupPageGridName);
-    grid->SetBackgroundColor(Theme::Colour(Texts::NamedWhite));
-    Theme::SetZeroSpacing(*grid);
-    Theme::AddRows(*grid, {Texts::HeaderRowHeight, Texts::FieldRowHeight, Texts::MainColumnWidth, Texts::ButtonRowHeight,
-                           Texts::ButtonRowHeight, Texts::ButtonRowHeight});
-    Theme::AddColumns(*grid, {Texts::MainColumnWidth});
+    auto grid = Named(ScreenSupport::PageGrid({Texts::HeaderRowHeight, Texts::FieldRowHeight, Texts::MainColumnWidth,
+                                               Texts::ButtonRowHeight, Texts::ButtonRowHeight, Texts::ButtonRowHeight},
+                                              {Texts::MainColumnWidth}),
+                      Texts::LookupPageGridName);
 
     auto header = std::make_shared<PageHeaderView>();
     header->SetTitle(Texts::SecondaryAreaTitle);
@@ -273,7 +248,7 @@ Platform::FireAndForget CodeLookupPage::OnCloseScannerClicked(BindableObject&, c
 void CodeLookupPage::OnScannerDisappearing(BindableObject&, const EventArgs&) { SetScannerPage(nullptr); }
 
 void CodeLookupPage::OnScanResult(BindableObject& sender, const Platform::Scanner::ScanResult& result) {
-    auto text = Trimmed(result.Text);
+    auto text = ScreenSupport::Trimmed(result.Text);
     if (text.size() <= 6 || text.substr(0, 6).find(Texts::CodePrefix) == std::string::npos)
         return;
     if (ScanHandled.exchange(true))
@@ -339,7 +314,7 @@ Platform::FireAndForget CodeLookupPage::OnTakePhotoClicked(BindableObject&, cons
 
     Platform::Media::MediaCaptureOptions options;
     options.Directory = Texts::SecondaryAreaId;
-    options.Name = FileNamePiece(*key) + Texts::PhotoNameSeparator +
+    options.Name = ScreenSupport::FileNamePiece(*key) + Texts::PhotoNameSeparator +
                    Platform::DateTime::Now().ToString(Texts::PhotoTimeFormat) + Texts::PhotoFileSuffix;
     options.SetCompressionQuality(80);
     options.MaxWidthHeight = 2500;

@@ -73,15 +73,6 @@ const KvarRecord04* FirstEntryNamed(const ItemRecord& item, const std::string& n
     return nullptr;
 }
 
-std::string Trimmed(std::string_view text) {
-    const auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
-    while (!text.empty() && isSpace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return std::string(text);
-}
-
 // The second URL part: the reference without any filter text, trimmed. An entry without a reference uploads
 // with empty reference texts.
 std::string SecondUrlPart(const std::optional<std::string>& reference) {
@@ -89,7 +80,7 @@ std::string SecondUrlPart(const std::optional<std::string>& reference) {
     const std::string_view filter = Texts::ReferenceFilterText;
     for (auto at = text.find(filter); at != std::string::npos; at = text.find(filter, at))
         text.erase(at, filter.size());
-    return Trimmed(text);
+    return ScreenSupport::Trimmed(text);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app/StreamHelper.h"
 #include "app/Texts.h"
 #include "app/Theme.h"
+#include "screens/ScreenSupport.h"
 #include "services/RecordService.h"
 #include "services/SecondaryApiClient.h"
 #include "views/PageHeaderView.h"
@@ -41,12 +42,11 @@ MarkupHandlers RecordDetailPage::Handlers() {
 void RecordDetailPage::BuildElementTree(const MarkupHandlers& handlers) {
     NavigationPage::SetHasNavigationBar(*this, false);
 
-    auto grid = Named(std::make_shared<Grid>(), Texts::RecordDetailPageGridName);
-    grid->SetBackgroundColor(Theme::Colour(Texts::NamedWhite));
-    Theme::SetZeroSpacing(*grid);
-    Theme::AddColumns(*grid, {Texts::MainColumnWidth});
-    Theme::AddRows(*grid, {Texts::HeaderRowHeight, Texts::FieldRowHeight, Texts::ButtonRowHeight, Texts::ButtonRowHeight,
-                           Texts::MainColumnWidth, Texts::ButtonRowHeight, Texts::ButtonRowHeight});
+    auto grid = Named(ScreenSupport::PageGrid({Texts::HeaderRowHeight, Texts::FieldRowHeight, Texts::ButtonRowHeight,
+                                               Texts::ButtonRowHeight, Texts::MainColumnWidth, Texts::ButtonRowHeight,
+                                               Texts::ButtonRowHeight},
+                                              {Texts::MainColumnWidth}),
+                      Texts::RecordDetailPageGridName);
 
     auto header = std::make_shared<PageHeaderView>();
     header->SetTitle(Texts::SecondaryAreaTitle);

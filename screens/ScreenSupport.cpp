@@ -39,4 +39,26 @@ std::shared_ptr<Button> RowButton(std::string_view styleKey, std::string_view te
     return button;
 }
 
+std::string Trimmed(std::string_view text) {
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(blanks);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string FileNamePiece(std::string_view text) {
+    std::string piece;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F)
+            continue;
+        if (c == '.' && !piece.empty() && piece.back() == '.')
+            continue;
+        piece.push_back(c);
+    }
+    return piece;
+}
+
 } // namespace ScreenSupport

@@ -8,6 +8,7 @@
 #include "app/Theme.h"
 #include "screens/CodeLookupPage.h"
 #include "screens/RecordDetailPage.h"
+#include "screens/ScreenSupport.h"
 #include "services/ApiConstants.h"
 #include "services/RecordService.h"
 #include "services/SecondaryApiClient.h"
@@ -48,31 +49,6 @@ std::string RemoveAll(std::string text, std::string_view removed) {
     return result;
 }
 
-std::string Trimmed(std::string_view text) {
-    constexpr std::string_view blanks = " \t\n\v\f\r";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(blanks);
-    return std::string(text.substr(first, last - first + 1));
-}
-
-// A scanned code as the first piece of a file name: a code may hold anything Code 128 carries, so path
-// separators, NUL and the other control characters are left out and a run of dots becomes one dot. The name
-// then stays a plain name inside the storage folder.
-std::string FileNamePiece(std::string_view code) {
-    std::string piece;
-    for (char c : code) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F)
-            continue;
-        if (c == '.' && !piece.empty() && piece.back() == '.')
-            continue;
-        piece.push_back(c);
-    }
-    return piece;
-}
-
 } // namespace
 
 SecondaryMenuPage::SecondaryMenuPage() {
@@ -100,13 +76,12 @@ MarkupHandlers SecondaryMenuPage::Handlers() {
 void SecondaryMenuPage::BuildElementTree(const MarkupHandlers& handlers) {
     NavigationPage::SetHasNavigationBar(*this, false);
 
-    auto grid = Named(std::make_shared<Grid>(), Texts::SecondaryMenuPageGridName);
-    grid->SetBackgroundColor(Theme::Colour(Texts::NamedWhite));
-    Theme::SetZeroSpacing(*grid);
-    Theme::AddColumns(*grid, {Texts::MainColumnWidth});
-    Theme::AddRows(*grid, {Texts::HeaderRowHeight, Texts::MainColumnWidth, Texts::RowHeightR0, Texts::ButtonRowHeight,
-                           Texts::SizeN, Texts::ButtonRowHeight, Texts::ButtonRowHeight, Texts::MainColumnWidth,
-                           Texts::ButtonRowHeight, Texts::ButtonRowHeight});
+    auto grid = Named(ScreenSupport::PageGrid({Texts::HeaderRowHeight, Texts::MainColumnWidth, Texts::RowHeightR0,
+                                               Texts::ButtonRowHeight, Texts::SizeN, Texts::ButtonRowHeight,
+                                               Texts::ButtonRowHeight, Texts::MainColumnWidth, Texts::ButtonRowHeight,
+                                               Texts::ButtonRowHeight},
+                                              {Texts::MainColumnWidth}),
+                      Texts::SecondaryMenuPageGridName);
 
     auto header = std::make_shared<PageHeaderView>();
     header->SetTitle(Texts::SecondaryAreaTitle);
@@ -275,7 +250,7 @@ void SecondaryMenuPage::OnScannerDisappearing(BindableObject&, const EventArgs&)
 Platform::FireAndForget SecondaryMenuPage::HandleScannedCodeAsync(std::string text) {
     auto closing = Navigation().PopModalAsync();
     co_await closing;
-    TakePhotoForCode(CleanInput(Trimmed(text)));
+    TakePhotoForCode(CleanInput(ScreenSupport::Trimmed(text)));
 }
 
 Platform::FireAndForget SecondaryMenuPage::TakePhotoForCode(std::string code) {
@@ -334,7 +309,7 @@ Platform::Task<> SecondaryMenuPage::SavePhotoAndUploadAsync(std::shared_ptr<Plat
                                                             std::string code, std::vector<std::uint8_t> bytes) {
     // A failure while the file is written, scaled or uploaded shows nothing; the overlay goes in every case.
     try {
-        const std::string name = FileNamePiece(CleanInput(code)) + Texts::PhotoNameSeparator +
+        const std::string name = ScreenSupport::FileNamePiece(CleanInput(code)) + Texts::PhotoNameSeparator +
                                  Platform::DateTime::Now().ToString(Texts::PhotoTimeFormat) + Texts::PhotoFileSuffix;
         auto creating = folder->CreateFileAsync(name, Platform::Storage::CreationCollisionOption::ReplaceExisting);
         auto file = co_await creating;
@@ -380,5 +355,5 @@ std::string SecondaryMenuPage::CleanInput(std::string_view text) {
          {std::string_view(Texts::CleanInputRemovedText1), std::string_view(Texts::CleanInputRemovedText2),
           std::string_view(Texts::ItemPhotoNameSeparator)})
         cleaned = RemoveAll(std::move(cleaned), removed);
-    return Trimmed(cleaned);
+    return ScreenSupport::Trimmed(cleaned);
 }
