@@ -36,6 +36,9 @@ const BindableObject::Slot* BindableObject::FindSlot(const BindableProperty& pro
 BindableObject::Slot& BindableObject::SlotFor(const BindableProperty& property) {
     if (auto* slot = FindSlot(property))
         return *slot;
+    // Most elements hold a handful of values: room for them at once saves the first few moves.
+    if (slots_.empty())
+        slots_.reserve(8);
     auto& slot = slots_.emplace_back();
     slot.property = &property;
     slot.value = property.DefaultValue();
@@ -90,9 +93,12 @@ void BindableObject::SetValueCore(const BindableProperty& property, Value value,
     // A value set on the object ends a binding that only reads from its source; the two-way modes pass it on.
     if (slot.binding && (slot.binding->Mode() == BindingMode::OneWay || slot.binding->Mode() == BindingMode::OneTime))
         slot.binding.reset();
-    bool changed = StoreValue(slot, std::move(converted), ValueSource::Local);
-    if (changed && slot.binding && !slot.binding->IsUpdatingTarget())
-        slot.binding->OnTargetChanged();
+    if (!StoreValue(slot, std::move(converted), ValueSource::Local))
+        return;
+    // Look the slot up again: the change handlers may have set other properties of this object, which can move
+    // the slots.
+    if (auto* current = FindSlot(property); current && current->binding && !current->binding->IsUpdatingTarget())
+        current->binding->OnTargetChanged();
 }
 
 // NOTE: a worker that changes a shown element races with the UI thread that lays it out and draws it, and
@@ -170,8 +176,8 @@ void BindableObject::SetInheritedBindingContext(const Value& context) {
 }
 
 void BindableObject::SetBinding(const BindableProperty& property, Binding binding) {
-    auto& slot = SlotFor(property);
-    slot.binding = std::make_unique<BindingExpression>(*this, property, std::move(binding));
+    auto expression = std::make_unique<BindingExpression>(*this, property, std::move(binding));
+    SlotFor(property).binding = std::move(expression);
     // Look the slot up again: applying may have set other properties of this object.
     if (auto* current = FindSlot(property); current && current->binding)
         current->binding->Apply();
@@ -227,7 +233,9 @@ std::optional<Value> BindableObject::ReadMember(std::string_view name) const {
 std::string BindableObject::ToString() const { return TypeName(typeid(*this)); }
 
 void BindableObject::OnPropertyChanged(std::string_view propertyName) {
-    PropertyChanged.Raise(*this, PropertyChangedEventArgs(std::string(propertyName)));
+    // Most changes, all those of a tree being built, have nobody listening: no arguments are made for them.
+    if (PropertyChanged.HasSubscribers())
+        PropertyChanged.Raise(*this, PropertyChangedEventArgs(std::string(propertyName)));
 }
 
 void BindableObject::OnBindingContextChanged() { BindingContextChanged.Raise(*this); }

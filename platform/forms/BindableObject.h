@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <deque>
 #include <vector>
 
 namespace Platform::Forms {
@@ -124,9 +123,10 @@ private:
     void ClearStyleValue(const BindableProperty& property);
     void ApplyBindings();
 
-    // NOTE: slots are found by a linear search (an element holds a few dozen values at most), and kept in a
-    // deque so that a slot stays put while a change handler sets another property of the same object.
-    std::deque<Slot> slots_;
+    // NOTE: slots are found by a linear search (an element holds a few dozen values at most). A change handler
+    // may set another property of the same object and so move the slots: no slot reference is used after a
+    // change has been announced, the slot is looked up again.
+    std::vector<Slot> slots_;
     std::vector<std::pair<std::string, std::function<Value()>>> members_;
 };
 

@@ -25,36 +25,38 @@ namespace Detail {
 class EventState {
 public:
     using Handler = std::function<void(BindableObject&, const EventArgs&)>;
+    using Handlers = std::vector<std::pair<std::uint64_t, std::shared_ptr<const Handler>>>;
 
     std::uint64_t Add(std::shared_ptr<const Handler> handler) {
         std::lock_guard lock(mutex_);
-        handlers_.emplace_back(++lastId_, std::move(handler));
+        auto next = handlers_ ? std::make_shared<Handlers>(*handlers_) : std::make_shared<Handlers>();
+        next->emplace_back(++lastId_, std::move(handler));
+        handlers_ = std::move(next);
         return lastId_;
     }
-
     void Remove(std::uint64_t id) {
         std::lock_guard lock(mutex_);
-        std::erase_if(handlers_, [id](const auto& entry) { return entry.first == id; });
+        if (!handlers_)
+            return;
+        auto next = std::make_shared<Handlers>(*handlers_);
+        std::erase_if(*next, [id](const auto& entry) { return entry.first == id; });
+        handlers_ = next->empty() ? nullptr : std::move(next);
     }
-
-    std::vector<std::shared_ptr<const Handler>> Snapshot() const {
+    // The handlers subscribed now. The list is never changed once made (a change makes a new one), so a raise
+    // takes it without copying while handlers subscribe and unsubscribe; null when there are none.
+    std::shared_ptr<const Handlers> Snapshot() const {
         std::lock_guard lock(mutex_);
-        std::vector<std::shared_ptr<const Handler>> handlers;
-        handlers.reserve(handlers_.size());
-        for (const auto& entry : handlers_)
-            handlers.push_back(entry.second);
-        return handlers;
+        return handlers_;
     }
-
     bool Empty() const {
         std::lock_guard lock(mutex_);
-        return handlers_.empty();
+        return !handlers_;
     }
 
 private:
     mutable std::mutex mutex_;
     std::uint64_t lastId_ = 0;
-    std::vector<std::pair<std::uint64_t, std::shared_ptr<const Handler>>> handlers_;
+    std::shared_ptr<const Handlers> handlers_;
 };
 
 } // namespace Detail
@@ -126,17 +128,21 @@ public:
             [handler = std::move(handler)](BindableObject& sender, const EventArgs& args) {
                 handler(sender, static_cast<const TArgs&>(args));
             });
-        return {state_, state_->Add(std::move(adapted))};
+        return Add(std::move(adapted));
     }
     void Unsubscribe(EventSubscription& subscription) { subscription.Unsubscribe(); }
 
     EventSubscription SubscribeGeneric(GenericHandler handler) override {
-        return {state_, state_->Add(std::make_shared<const Detail::EventState::Handler>(std::move(handler)))};
+        return Add(std::make_shared<const Detail::EventState::Handler>(std::move(handler)));
     }
 
     void Raise(BindableObject& sender, const TArgs& args) const {
-        for (const auto& handler : state_->Snapshot())
-            (*handler)(sender, args);
+        const auto state = State();
+        if (!state)
+            return;
+        if (const auto handlers = state->Snapshot())
+            for (const auto& entry : *handlers)
+                (*entry.second)(sender, args);
     }
     void Raise(BindableObject& sender) const
         requires std::is_default_constructible_v<TArgs>
@@ -144,10 +150,31 @@ public:
         Raise(sender, TArgs{});
     }
 
-    bool HasSubscribers() const { return !state_->Empty(); }
+    bool HasSubscribers() const {
+        const auto state = State();
+        return state && !state->Empty();
+    }
 
 private:
-    std::shared_ptr<Detail::EventState> state_ = std::make_shared<Detail::EventState>();
+    EventSubscription Add(std::shared_ptr<const Detail::EventState::Handler> handler) {
+        std::shared_ptr<Detail::EventState> state;
+        {
+            std::lock_guard lock(mutex_);
+            if (!state_)
+                state_ = std::make_shared<Detail::EventState>();
+            state = state_;
+        }
+        return {state, state->Add(std::move(handler))};
+    }
+    std::shared_ptr<Detail::EventState> State() const {
+        std::lock_guard lock(mutex_);
+        return state_;
+    }
+
+    // Made at the first subscription: most events of most elements never have one, and a tree of many elements
+    // would otherwise make a subscriber list for each of their events.
+    mutable std::mutex mutex_;
+    std::shared_ptr<Detail::EventState> state_;
 };
 
 } // namespace Platform::Forms
