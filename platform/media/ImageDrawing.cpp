@@ -15,6 +15,9 @@ namespace Platform::Media {
 namespace {
 
 constexpr int Tile = 64;
+// Scaled rows that are turned and resampled across together: enough for the pass across to vectorise, few
+// enough to stay in the cache.
+constexpr int BandRows = 32;
 constexpr int WeightBits = 14;
 constexpr int WeightOne = 1 << WeightBits;
 
@@ -40,11 +43,19 @@ double Lanczos3(double x)
 
 Contributions ComputeContributions(int inSize, int outSize)
 {
+    Contributions result;
+    if (inSize == outSize) {
+        // A side that keeps its size: each index copies its own, one tap.
+        result.Taps = 1;
+        for (int i = 0; i < outSize; ++i)
+            result.First.push_back(i);
+        result.Weights.assign(static_cast<std::size_t>(outSize), WeightOne);
+        return result;
+    }
     const double ratio = static_cast<double>(inSize) / outSize;
     const double filterScale = std::max(1.0, ratio);
     const double support = 3.0 * filterScale;
 
-    Contributions result;
     result.Taps = std::min(inSize, static_cast<int>(std::ceil(support)) * 2 + 1);
     result.First.resize(outSize);
     result.Weights.assign(static_cast<std::size_t>(outSize) * result.Taps, 0);
@@ -76,42 +87,56 @@ Contributions ComputeContributions(int inSize, int outSize)
     return result;
 }
 
-Bitmap ResampleColumns(const Bitmap& source, int height, Bitmap&& spare)
+// One row of a pass down the columns: the weighted sum of taps source rows.
+void BlendRows(const std::int16_t* weights, int taps, const std::uint8_t* const* rows, std::size_t rowBytes,
+               std::int32_t* __restrict sums, std::uint8_t* __restrict out)
 {
-    const Contributions c = ComputeContributions(source.Height, height);
+    std::fill(sums, sums + rowBytes, WeightOne / 2);
+    for (int k = 0; k < taps; ++k) {
+        if (weights[k] == 0)
+            continue;
+        const std::int32_t weight = weights[k];
+        const std::uint8_t* __restrict in = rows[k];
+        for (std::size_t i = 0; i < rowBytes; ++i)
+            sums[i] += weight * static_cast<std::int32_t>(in[i]);
+    }
+    for (std::size_t i = 0; i < rowBytes; ++i)
+        out[i] = static_cast<std::uint8_t>(std::clamp(sums[i] >> WeightBits, 0, 255));
+}
+
+Bitmap ResampleColumns(const Bitmap& source, const Contributions& c, Bitmap&& spare)
+{
+    const int height = static_cast<int>(c.First.size());
     Bitmap result = Bitmap::Reuse(std::move(spare), source.Width, height);
     const std::size_t rowBytes = static_cast<std::size_t>(source.Width) * Bitmap::Channels;
     std::vector<std::int32_t> sums(rowBytes);
+    std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(c.Taps));
     for (int y = 0; y < height; ++y) {
-        std::int32_t* __restrict sum = sums.data();
-        std::fill(sum, sum + rowBytes, WeightOne / 2);
-        const std::int16_t* w = &c.Weights[static_cast<std::size_t>(y) * c.Taps];
-        for (int k = 0; k < c.Taps; ++k) {
-            if (w[k] == 0)
-                continue;
-            const std::int32_t weight = w[k];
-            const std::uint8_t* __restrict in = source.Row(c.First[y] + k);
-            for (std::size_t i = 0; i < rowBytes; ++i)
-                sum[i] += weight * static_cast<std::int32_t>(in[i]);
-        }
-        std::uint8_t* __restrict out = result.Row(y);
-        for (std::size_t i = 0; i < rowBytes; ++i)
-            out[i] = static_cast<std::uint8_t>(std::clamp(sum[i] >> WeightBits, 0, 255));
+        for (int k = 0; k < c.Taps; ++k)
+            rows[static_cast<std::size_t>(k)] = source.Row(c.First[static_cast<std::size_t>(y)] + k);
+        BlendRows(&c.Weights[static_cast<std::size_t>(y) * c.Taps], c.Taps, rows.data(), rowBytes, sums.data(),
+                  result.Row(y));
     }
     return result;
 }
 
-// The orientation that, applied to the transposed stored picture, gives what the given orientation gives
-// applied to the stored picture itself; defined for the orientations that keep the sides.
-ImageOrientation AfterTranspose(ImageOrientation orientation)
+// The move upright is affine in (x, y): the upright index of the stored pixel (x, y) is
+// Base + StepX * x + StepY * y, counted in pixels.
+struct UprightMap {
+    std::ptrdiff_t Base = 0;
+    std::ptrdiff_t StepX = 0;
+    std::ptrdiff_t StepY = 0;
+};
+
+UprightMap MapUpright(ImageOrientation orientation, int storedWidth, int storedHeight)
 {
-    switch (orientation) {
-    case ImageOrientation::Up: return ImageOrientation::LeftMirrored;
-    case ImageOrientation::Down: return ImageOrientation::RightMirrored;
-    case ImageOrientation::UpMirrored: return ImageOrientation::Right;
-    case ImageOrientation::DownMirrored: return ImageOrientation::Left;
-    default: throw ImageError("orientation swaps the sides");
-    }
+    const int uprightWidth = SwapsSides(orientation) ? storedHeight : storedWidth;
+    auto linear = [&](int x, int y) {
+        const PixelPosition p = UprightPosition(orientation, x, y, storedWidth, storedHeight);
+        return static_cast<std::ptrdiff_t>(p.Y) * uprightWidth + p.X;
+    };
+    const std::ptrdiff_t base = linear(0, 0);
+    return {base, linear(1, 0) - base, linear(0, 1) - base};
 }
 
 Bitmap DrawUpright(const Bitmap& stored, ImageOrientation orientation, Bitmap&& spare)
@@ -126,23 +151,16 @@ Bitmap DrawUpright(const Bitmap& stored, ImageOrientation orientation, Bitmap&& 
     Bitmap upright = Bitmap::Reuse(std::move(spare), swap ? stored.Height : stored.Width,
                                    swap ? stored.Width : stored.Height);
 
-    // The move is affine in (x, y), so the destination index of every stored pixel is a base plus one step
-    // per column and one per row; tiles keep the turned orientations from striding through memory.
-    auto linear = [&](PixelPosition p) {
-        return static_cast<std::ptrdiff_t>(p.Y) * upright.Width + p.X;
-    };
-    const std::ptrdiff_t base = linear(UprightPosition(orientation, 0, 0, stored.Width, stored.Height));
-    const std::ptrdiff_t stepX = linear(UprightPosition(orientation, 1, 0, stored.Width, stored.Height)) - base;
-    const std::ptrdiff_t stepY = linear(UprightPosition(orientation, 0, 1, stored.Width, stored.Height)) - base;
-
+    // Tiles keep the turned orientations from striding through memory.
+    const UprightMap map = MapUpright(orientation, stored.Width, stored.Height);
     for (int ty = 0; ty < stored.Height; ty += Tile) {
         const int yEnd = std::min(stored.Height, ty + Tile);
         for (int tx = 0; tx < stored.Width; tx += Tile) {
             const int xEnd = std::min(stored.Width, tx + Tile);
             for (int y = ty; y < yEnd; ++y) {
                 const std::uint8_t* in = stored.At(tx, y);
-                std::ptrdiff_t target = base + stepY * y + stepX * tx;
-                for (int x = tx; x < xEnd; ++x, in += Bitmap::Channels, target += stepX)
+                std::ptrdiff_t target = map.Base + map.StepY * y + map.StepX * tx;
+                for (int x = tx; x < xEnd; ++x, in += Bitmap::Channels, target += map.StepX)
                     std::memcpy(upright.Pixels.data() + target * Bitmap::Channels, in, Bitmap::Channels);
             }
         }
@@ -164,38 +182,74 @@ Bitmap Resample(Bitmap source, int width, int height)
 
 Bitmap ScaleUpright(Bitmap stored, int width, int height, ImageOrientation orientation)
 {
-    if (width <= 0 || height <= 0 || stored.Width <= 0 || stored.Height <= 0)
-        throw ImageError("cannot resample " + std::to_string(stored.Width) + "x" + std::to_string(stored.Height)
+    const std::size_t rowBytes = static_cast<std::size_t>(stored.Width) * Bitmap::Channels;
+    int y = 0;
+    return ScaleUpright(
+        stored.Width, stored.Height, [&](std::uint8_t* row) { std::memcpy(row, stored.Row(y++), rowBytes); }, width,
+        height, orientation);
+}
+
+Bitmap ScaleUpright(int sourceWidth, int sourceHeight, const RowSource& readRow, int width, int height,
+                    ImageOrientation orientation)
+{
+    if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
+        throw ImageError("cannot resample " + std::to_string(sourceWidth) + "x" + std::to_string(sourceHeight)
                          + " to " + std::to_string(width) + "x" + std::to_string(height));
 
-    // A 12-megapixel picture is thousands of pages, and the first touch of each costs a fault that, where
-    // huge pages are scarce, costs more than the pass itself. Each pass therefore writes into the memory of
-    // the picture two passes back (spare), which it no longer needs: the whole scale touches the fresh
-    // pages of two pictures, however many passes it takes.
-    Bitmap spare;
-    auto next = [&](Bitmap&& result) {
-        spare = std::exchange(stored, std::move(result));
-    };
+    // The upright picture is the one buffer the size of a picture: a turned orientation needs every row
+    // before it can write its first. All else is a few rows, reused band after band, so it stays in the
+    // cache and touches no fresh memory past the first band.
+    const bool swap = SwapsSides(orientation);
+    Bitmap upright(swap ? height : width, swap ? width : height);
+    const UprightMap map = MapUpright(orientation, width, height);
+    const Contributions down = ComputeContributions(sourceHeight, height);
+    const Contributions across = ComputeContributions(sourceWidth, width);
 
-    // Pass 1: the stored height.
-    if (height != stored.Height)
-        next(ResampleColumns(stored, height, std::move(spare)));
-    if (width == stored.Width)
-        return orientation == ImageOrientation::Up ? std::move(stored)
-                                                   : DrawUpright(stored, orientation, std::move(spare));
+    const std::size_t rowBytes = static_cast<std::size_t>(sourceWidth) * Bitmap::Channels;
+    std::vector<std::uint8_t> ring(rowBytes * static_cast<std::size_t>(down.Taps));
+    auto ringRow = [&](int sourceY) { return ring.data() + static_cast<std::size_t>(sourceY % down.Taps) * rowBytes; };
+    std::vector<const std::uint8_t*> taps(static_cast<std::size_t>(down.Taps));
+    std::vector<std::int32_t> sums(rowBytes);
+    int rowsRead = 0;
+    Bitmap band, turn, scaled;
+    for (int top = 0; top < height; top += BandRows) {
+        const int rows = std::min(BandRows, height - top);
+        band = Bitmap::Reuse(std::move(band), sourceWidth, rows);
 
-    // Pass 2: turn the stored rows into columns. A turned orientation does that on its way upright; the
-    // others are transposed here and turned back in pass 4.
-    const bool turned = SwapsSides(orientation);
-    next(DrawUpright(stored, turned ? orientation : ImageOrientation::LeftMirrored, std::move(spare)));
+        // Pass 1, as the source rows come: the stored height, from a ring of the last rows read.
+        for (int y = top; y < top + rows; ++y) {
+            const int first = down.First[static_cast<std::size_t>(y)];
+            for (; rowsRead < first + down.Taps; ++rowsRead)
+                readRow(ringRow(rowsRead));
+            for (int k = 0; k < down.Taps; ++k)
+                taps[static_cast<std::size_t>(k)] = ringRow(first + k);
+            BlendRows(&down.Weights[static_cast<std::size_t>(y) * down.Taps], down.Taps, taps.data(), rowBytes,
+                      sums.data(), band.Row(y - top));
+        }
 
-    // Pass 3: the stored width, now running down the columns.
-    next(ResampleColumns(stored, width, std::move(spare)));
-    if (turned)
-        return stored;
+        // Pass 2: the band's rows turned into columns, where pass 3 vectorises as pass 1 does.
+        turn = DrawUpright(band, ImageOrientation::LeftMirrored, std::move(turn));
 
-    // Pass 4: from the transposed picture to upright, which is the orientation applied after a transpose.
-    return DrawUpright(stored, AfterTranspose(orientation), std::move(spare));
+        // Pass 3: the stored width.
+        const Bitmap* columns = &turn;
+        if (width != sourceWidth) {
+            scaled = ResampleColumns(turn, across, std::move(scaled));
+            columns = &scaled;
+        }
+
+        // Pass 4: into the upright picture. Row x of the columns holds the stored pixels (x, top) onwards.
+        for (int x = 0; x < columns->Height; ++x) {
+            const std::uint8_t* in = columns->Row(x);
+            std::ptrdiff_t target = map.Base + map.StepX * x + map.StepY * top;
+            for (int j = 0; j < rows; ++j, in += Bitmap::Channels, target += map.StepY)
+                std::memcpy(upright.Pixels.data() + target * Bitmap::Channels, in, Bitmap::Channels);
+        }
+    }
+    // The last rows no output row reads are read all the same, so a damaged end fails here as it would in a
+    // whole decode.
+    for (; rowsRead < sourceHeight; ++rowsRead)
+        readRow(ringRow(rowsRead));
+    return upright;
 }
 
 } // namespace Platform::Media

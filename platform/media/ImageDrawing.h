@@ -3,6 +3,9 @@
 #include "platform/media/Bitmap.h"
 #include "platform/media/ImageOrientation.h"
 
+#include <cstdint>
+#include <functional>
+
 namespace Platform::Media {
 
 // The stored bitmap turned and mirrored so that it stands upright; sides are swapped for the turned
@@ -13,9 +16,16 @@ Bitmap DrawUpright(const Bitmap& stored, ImageOrientation orientation);
 // reduction averages every source pixel it covers instead of skipping some.
 Bitmap Resample(Bitmap source, int width, int height);
 
-// Resampled to width x height (sides as stored) and drawn upright, in one go. Both resampling passes run
-// down the columns, where they vectorise, with a turn in between that brings the rows into the columns: a
-// turned orientation makes that turn on its way upright, the others need one turn more at the end.
+// Resampled to width x height (sides as stored) and drawn upright, in one go.
 Bitmap ScaleUpright(Bitmap stored, int width, int height, ImageOrientation orientation);
+
+// Fills row (the source's width in packed RGB) with the next source row, top to bottom.
+using RowSource = std::function<void(std::uint8_t* row)>;
+
+// As above for a source that comes a row at a time, so that it never has to be held whole: the height is
+// resampled as the rows come, then bands of rows are turned into columns and resampled across, so that both
+// passes run down columns, where they vectorise. Besides the upright picture it holds only a few rows.
+Bitmap ScaleUpright(int sourceWidth, int sourceHeight, const RowSource& readRow, int width, int height,
+                    ImageOrientation orientation);
 
 } // namespace Platform::Media

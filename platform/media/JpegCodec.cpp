@@ -4,7 +4,11 @@
 
 #include <turbojpeg.h>
 
+#include <cstdio> // before jpeglib.h, which uses FILE
+#include <jpeglib.h>
+
 #include <algorithm>
+#include <csetjmp>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -71,6 +75,82 @@ tjscalingfactor ChooseScaling(const JpegInfo& header, int minWidth, int minHeigh
 }
 
 } // namespace
+
+// libjpeg reports a fatal error through error_exit, which must not return. It jumps back into Run, which
+// throws from there: an exception must not unwind through the library's C frames.
+struct JpegRowReader::Decoder {
+    jpeg_decompress_struct Info{};
+    jpeg_error_mgr Errors{};
+    std::jmp_buf Failed{};
+
+    Decoder()
+    {
+        Info.err = jpeg_std_error(&Errors);
+        Info.client_data = this;
+        Errors.error_exit = [](j_common_ptr info) { std::longjmp(static_cast<Decoder*>(info->client_data)->Failed, 1); };
+        // Warnings (a damaged stretch, extra bytes) still give a picture, as DecodeJpeg's do, and print nothing.
+        Errors.output_message = [](j_common_ptr) {};
+    }
+    ~Decoder() { jpeg_destroy_decompress(&Info); }
+
+    // Runs call, which holds only library calls and plain values, so the jump skips no destructor. False
+    // when a fatal error follows a warning: the whole decode then keeps what it has (the rows not decoded
+    // stay black), so the picture stands here too.
+    template <typename Call>
+    bool Run(Call&& call)
+    {
+        if (setjmp(Failed) != 0) {
+            if (Errors.num_warnings > 0)
+                return false;
+            char text[JMSG_LENGTH_MAX] = {};
+            Errors.format_message(reinterpret_cast<j_common_ptr>(&Info), text);
+            throw ImageError(std::string("cannot decode the JPEG image: ") + text);
+        }
+        call();
+        return true;
+    }
+};
+
+JpegRowReader::JpegRowReader(std::span<const std::uint8_t> jpeg, int minWidth, int minHeight)
+    : decoder_(std::make_unique<Decoder>())
+{
+    // The header is read as DecodeJpeg reads it, so a file that is not a JPEG fails with the same words.
+    const JpegInfo header = ReadJpegInfo(jpeg);
+    const tjscalingfactor scaling = ChooseScaling(header, minWidth, minHeight);
+    width_ = TJSCALED(header.Width, scaling);
+    height_ = TJSCALED(header.Height, scaling);
+    jpeg_decompress_struct& info = decoder_->Info;
+    stopped_ = !decoder_->Run([&] {
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, jpeg.data(), CheckedSize(jpeg));
+        jpeg_read_header(&info, TRUE);
+        info.scale_num = static_cast<unsigned int>(scaling.num);
+        info.scale_denom = static_cast<unsigned int>(scaling.denom);
+        info.out_color_space = JCS_RGB;
+        info.dct_method = JDCT_ISLOW;
+        jpeg_start_decompress(&info);
+    });
+    if (!stopped_ && (static_cast<int>(info.output_width) != width_ || static_cast<int>(info.output_height) != height_))
+        throw ImageError("cannot decode the JPEG image: its scaled size differs between the decoders");
+}
+
+JpegRowReader::~JpegRowReader() = default;
+
+void JpegRowReader::ReadRow(std::uint8_t* row)
+{
+    if (rowsRead_ >= height_)
+        throw ImageError("no rows left in the JPEG image");
+    ++rowsRead_;
+    jpeg_decompress_struct& info = decoder_->Info;
+    JSAMPROW rows[] = {row};
+    if (stopped_ || !decoder_->Run([&] { jpeg_read_scanlines(&info, rows, 1); })) {
+        stopped_ = true;
+        std::memset(row, 0, static_cast<std::size_t>(width_) * Bitmap::Channels);
+        return;
+    }
+    if (rowsRead_ == height_)
+        stopped_ = !decoder_->Run([&] { jpeg_finish_decompress(&info); });
+}
 
 JpegInfo ReadJpegInfo(std::span<const std::uint8_t> jpeg)
 {

@@ -3,6 +3,7 @@
 #include "platform/media/Bitmap.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace Platform::Media {
@@ -19,6 +20,30 @@ JpegInfo ReadJpegInfo(std::span<const std::uint8_t> jpeg);
 // at least minWidth x minHeight; at full size when no minimum is asked for or none is small enough. Scaling inside the inverse DCT skips most of
 // the decoding work and memory of a full-size bitmap.
 Bitmap DecodeJpeg(std::span<const std::uint8_t> jpeg, int minWidth = 0, int minHeight = 0);
+
+// The rows of a JPEG, top to bottom, decoded one at a time at the DCT scale DecodeJpeg would choose, with the
+// same pixels: a picture read this way is never held whole. Throws ImageError as DecodeJpeg does.
+class JpegRowReader {
+public:
+    JpegRowReader(std::span<const std::uint8_t> jpeg, int minWidth = 0, int minHeight = 0);
+    ~JpegRowReader();
+    JpegRowReader(const JpegRowReader&) = delete;
+    JpegRowReader& operator=(const JpegRowReader&) = delete;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // The next row as packed RGB into row, which holds Width() pixels.
+    void ReadRow(std::uint8_t* row);
+
+private:
+    struct Decoder;
+    std::unique_ptr<Decoder> decoder_;
+    int width_ = 0;
+    int height_ = 0;
+    int rowsRead_ = 0;
+    bool stopped_ = false; // by a fatal error after a warning: the rows left are black
+};
 
 // Baseline JPEG, 4:2:0 chroma below quality 90 and 4:4:4 from there, with no metadata unless an EXIF
 // payload (see ExifMetadata.h) is given.

@@ -5,9 +5,8 @@
 #include "platform/media/JpegCodec.h"
 
 #include <algorithm>
-#include <vector>
 #include <cmath>
-#include <utility>
+#include <vector>
 
 namespace Platform::Media {
 
@@ -23,12 +22,24 @@ PixelSize BoundedSize(int width, int height, int maxSide)
     return {scaled(width, height), maxSide};
 }
 
+namespace {
+
+// Decoded at the nearest DCT scale at or above the target and scaled the rest of the way as the rows come,
+// so the decoded picture is never held whole.
+Bitmap DecodeScaledUpright(std::span<const std::uint8_t> jpeg, PixelSize target, ImageOrientation orientation)
+{
+    JpegRowReader reader(jpeg, target.Width, target.Height);
+    return ScaleUpright(reader.Width(), reader.Height(), [&](std::uint8_t* row) { reader.ReadRow(row); },
+                        target.Width, target.Height, orientation);
+}
+
+} // namespace
+
 Bitmap DecodeUpright(std::span<const std::uint8_t> jpeg, int maxSide)
 {
     const JpegInfo info = ReadJpegInfo(jpeg);
     const ImageOrientation orientation = ReadOrientation(jpeg);
-    const PixelSize target = BoundedSize(info.Width, info.Height, maxSide);
-    return ScaleUpright(DecodeJpeg(jpeg, target.Width, target.Height), target.Width, target.Height, orientation);
+    return DecodeScaledUpright(jpeg, BoundedSize(info.Width, info.Height, maxSide), orientation);
 }
 
 RewrittenJpeg RewriteJpeg(std::span<const std::uint8_t> jpeg, const JpegRewriteOptions& options)
@@ -40,17 +51,14 @@ RewrittenJpeg RewriteJpeg(std::span<const std::uint8_t> jpeg, const JpegRewriteO
     result.StoredHeight = info.Height;
     result.Orientation = ReadOrientation(jpeg);
 
-    // Pass 2: decode at the nearest DCT scale at or above the bound.
-    const PixelSize target = BoundedSize(info.Width, info.Height, options.MaxSide);
-    Bitmap bitmap = DecodeJpeg(jpeg, target.Width, target.Height);
-
-    // Pass 3: resample the rest of the way and turn upright, or keep the stored pixels and record their
+    // Pass 2: decode and scale to the bound, and turn upright or keep the stored pixels and record their
     // orientation again.
+    const PixelSize target = BoundedSize(info.Width, info.Height, options.MaxSide);
     const ImageOrientation turn = options.Upright ? result.Orientation : ImageOrientation::Up;
-    bitmap = ScaleUpright(std::exchange(bitmap, {}), target.Width, target.Height, turn);
+    const Bitmap bitmap = DecodeScaledUpright(jpeg, target, turn);
     const ImageOrientation written = options.Upright ? ImageOrientation::Up : result.Orientation;
 
-    // Pass 4: encode with the metadata asked for.
+    // Pass 3: encode with the metadata asked for.
     std::vector<std::uint8_t> exif;
     const auto sourceExif = FindExifPayload(jpeg);
     if (options.KeepMetadata && !sourceExif.empty())

@@ -48,6 +48,72 @@ TEST(JpegCodecTest, DecodesAtTheSmallestDctScaleThatCoversTheBound)
     }
 }
 
+// The scaler reads rows one at a time; they must be exactly the whole decode's pixels at the same scale, and a
+// file must fail or pass the same way, with the same words.
+TEST(JpegCodecTest, ReadingRowByRowGivesWhatTheWholeDecodeGives)
+{
+    Bitmap noise(301, 203);
+    std::uint32_t state = 777;
+    for (auto& byte : noise.Pixels) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(state >> 24);
+    }
+    const auto subsampled = EncodeJpeg(noise, 50);
+    const auto full = EncodeJpeg(noise, 95);
+    // Bytes of the picture data spoilt: the decoder warns and goes on.
+    auto spoilt = subsampled;
+    std::fill(spoilt.begin() + static_cast<std::ptrdiff_t>(spoilt.size() / 2),
+              spoilt.begin() + static_cast<std::ptrdiff_t>(spoilt.size() / 2 + 40), std::uint8_t{0x5A});
+    // A second scan header in a single-scan picture: fatal once every row is out, but after a warning about
+    // the data the marker cut short, so the picture stands.
+    std::vector<std::uint8_t> twoScans(subsampled.begin(), subsampled.end());
+    const std::uint8_t scanHeader[] = {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00};
+    twoScans.insert(twoScans.begin() + static_cast<std::ptrdiff_t>(twoScans.size() / 2), std::begin(scanHeader),
+                    std::end(scanHeader));
+    const std::vector<std::uint8_t> notJpeg{'G', 'I', 'F', '8', '9', 'a', 0, 0};
+
+    struct Case {
+        const char* Name;
+        std::vector<std::uint8_t> Jpeg;
+        int MinWidth, MinHeight;
+    };
+    const Case cases[] = {
+        {"4:2:0 full size", {subsampled.begin(), subsampled.end()}, 0, 0},
+        {"4:2:0 at 5/8", {subsampled.begin(), subsampled.end()}, 180, 120},
+        {"4:4:4 at 1/8", {full.begin(), full.end()}, 10, 10},
+        {"4:4:4 at 3/4", {full.begin(), full.end()}, 220, 150},
+        {"spoilt data", {spoilt.begin(), spoilt.end()}, 200, 100},
+        {"two scans", twoScans, 0, 0},
+        {"not a JPEG", notJpeg, 0, 0},
+    };
+    auto failure = [](auto&& decode) -> std::string {
+        try {
+            decode();
+        } catch (const ImageError& error) {
+            return error.what();
+        }
+        return "";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Bitmap whole;
+        const std::string wholeFailure = failure([&] { whole = DecodeJpeg(c.Jpeg, c.MinWidth, c.MinHeight); });
+        Bitmap rows;
+        const std::string rowsFailure = failure([&] {
+            JpegRowReader reader(c.Jpeg, c.MinWidth, c.MinHeight);
+            rows = Bitmap(reader.Width(), reader.Height());
+            for (int y = 0; y < rows.Height; ++y)
+                reader.ReadRow(rows.Row(y));
+        });
+        EXPECT_EQ(rowsFailure, wholeFailure);
+        if (!wholeFailure.empty())
+            continue;
+        ASSERT_EQ(rows.Width, whole.Width);
+        ASSERT_EQ(rows.Height, whole.Height);
+        EXPECT_TRUE(std::equal(rows.Pixels.begin(), rows.Pixels.end(), whole.Pixels.begin()));
+    }
+}
+
 TEST(JpegRewriteTest, BoundedSizeKeepsTheAspectRatio)
 {
     struct Case {
@@ -94,10 +160,11 @@ TEST(ImageDrawingTest, ScalingUprightLandsEveryOrientationUpright)
     }
 }
 
-// The passes write into the memory of pictures they are done with; none of what that memory held may show.
-// Pictures this size live in mapped memory, as a photo's do. The reference takes the same passes one at a
-// time through the public calls, each into new memory: stored height, a turn that brings the rows into the
-// columns (the orientation itself when it swaps the sides, else a transpose), stored width, then upright.
+// The scaler reuses its row and band memory from band to band; none of what that memory held may show, and
+// cutting the picture into bands must not change a pixel. Pictures this size live in mapped memory, as a
+// photo's do. The reference takes the passes one at a time through the public calls, each into new memory:
+// stored height, a transpose that brings the rows into the columns, stored width, back, then upright. Every
+// orientation scales the same stored pixels, so its result is exactly the upright turn of the others'.
 TEST(ImageDrawingTest, ScalingUprightInReusedMemoryEqualsThePassesOneByOne)
 {
     Bitmap stored(1200, 900);
@@ -106,19 +173,13 @@ TEST(ImageDrawingTest, ScalingUprightInReusedMemoryEqualsThePassesOneByOne)
         state = state * 1664525u + 1013904223u;
         byte = static_cast<std::uint8_t>(state >> 24);
     }
-    for (int exifValue = 1; exifValue <= 8; ++exifValue) {
-        const ImageOrientation orientation = OrientationFromExif(exifValue);
-        const bool turned = SwapsSides(orientation);
-        for (const auto& [width, height] : {std::pair{1000, 700}, std::pair{1200, 800}, std::pair{900, 900}}) {
-            const Bitmap columns = Resample(stored, stored.Width, height);
-            Bitmap expected;
-            if (width == stored.Width) {
-                expected = DrawUpright(columns, orientation);
-            } else {
-                const Bitmap turn = DrawUpright(columns, turned ? orientation : ImageOrientation::LeftMirrored);
-                const Bitmap rows = Resample(turn, turn.Width, width);
-                expected = turned ? rows : DrawUpright(DrawUpright(rows, ImageOrientation::LeftMirrored), orientation);
-            }
+    for (const auto& [width, height] : {std::pair{1000, 700}, std::pair{1200, 800}, std::pair{900, 900}}) {
+        const Bitmap columns = Resample(stored, stored.Width, height);
+        const Bitmap turn = DrawUpright(columns, ImageOrientation::LeftMirrored);
+        const Bitmap scaled = DrawUpright(Resample(turn, turn.Width, width), ImageOrientation::LeftMirrored);
+        for (int exifValue = 1; exifValue <= 8; ++exifValue) {
+            const ImageOrientation orientation = OrientationFromExif(exifValue);
+            const Bitmap expected = DrawUpright(scaled, orientation);
             const Bitmap upright = ScaleUpright(stored, width, height, orientation);
             ASSERT_EQ(upright.Width, expected.Width) << exifValue;
             ASSERT_EQ(upright.Height, expected.Height) << exifValue;
