@@ -16,9 +16,11 @@ struct Bitmap {
     ByteBuffer Pixels;
 
     Bitmap() = default;
+    // Every pass that makes a bitmap writes all of it, so its pages are mapped up front.
     Bitmap(int width, int height)
         : Width(width), Height(height),
-          Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * Channels)
+          Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * Channels,
+                 ByteBuffer::Pages::UpFront)
     {
     }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace Platform::Media {
 
@@ -15,7 +16,7 @@ constexpr std::size_t MapFrom = HugePage; // smaller buffers come from the heap
 
 } // namespace
 
-ByteBuffer::ByteBuffer(std::size_t size) : size_(size)
+ByteBuffer::ByteBuffer(std::size_t size, Pages pages) : size_(size)
 {
     if (size == 0)
         return;
@@ -33,9 +34,14 @@ ByteBuffer::ByteBuffer(std::size_t size) : size_(size)
     data_ = reinterpret_cast<std::uint8_t*>((address + HugePage - 1) & ~(HugePage - 1));
     // Only a hint: without huge pages the buffer works the same, just with more faults.
     ::madvise(data_, mappingSize_ - HugePage, MADV_HUGEPAGE);
+    // Also a hint: a kernel older than 5.14 refuses it, and the pages come at their first touch.
+    if (pages == Pages::UpFront) {
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        ::madvise(data_, (size + page - 1) / page * page, MADV_POPULATE_WRITE);
+    }
 }
 
-ByteBuffer::ByteBuffer(const ByteBuffer& other) : ByteBuffer(other.size_)
+ByteBuffer::ByteBuffer(const ByteBuffer& other) : ByteBuffer(other.size_, Pages::UpFront)
 {
     if (size_ != 0)
         std::memcpy(data_, other.data_, size_);
@@ -63,7 +69,7 @@ ByteBuffer::~ByteBuffer()
 ByteBuffer ByteBuffer::Reuse(ByteBuffer&& spare, std::size_t size)
 {
     if (size == 0 || size > spare.Capacity())
-        return ByteBuffer(size);
+        return ByteBuffer(size, Pages::UpFront);
     ByteBuffer reused(std::move(spare));
     reused.size_ = size;
     return reused;

@@ -11,8 +11,14 @@ namespace Platform::Media {
 // virtual machines those faults cost more than the decoding itself. New bytes are zero.
 class ByteBuffer {
 public:
+    // When a large buffer's pages are mapped: at the first touch of each, or all of them as the buffer is
+    // made, in one call that costs about half as much a page where huge pages are not to be had. Up front
+    // suits a buffer that will be written whole; one sized for the worst case (an encoder's output) should
+    // map only the pages it reaches.
+    enum class Pages { OnFirstTouch, UpFront };
+
     ByteBuffer() = default;
-    explicit ByteBuffer(std::size_t size);
+    explicit ByteBuffer(std::size_t size, Pages pages = Pages::OnFirstTouch);
     ByteBuffer(const ByteBuffer& other);
     ByteBuffer(ByteBuffer&& other) noexcept;
     ByteBuffer& operator=(ByteBuffer other) noexcept;
@@ -38,7 +44,7 @@ public:
 
     // This buffer's memory holding size bytes, when it can take them (size <= Capacity()): the pages are
     // touched already, so a pass that writes every byte saves their faults. The bytes are those left there,
-    // not zero. Otherwise a new zeroed buffer.
+    // not zero. Otherwise a new zeroed buffer, its pages mapped up front.
     static ByteBuffer Reuse(ByteBuffer&& spare, std::size_t size);
 
     static constexpr std::size_t HugePageSize = std::size_t{2} << 20;

@@ -86,8 +86,9 @@ ByteBuffer ReadFileBytes(int descriptor, const std::filesystem::path& path)
     struct stat info {};
     if (::fstat(descriptor, &info) != 0)
         throw ImageError(Describe("cannot read", path, errno));
-    // One byte more than the size says, to see a file that grew while it was read.
-    ByteBuffer bytes(static_cast<std::size_t>(info.st_size) + 1);
+    // One byte more than the size says, to see a file that grew while it was read. The read fills it, so
+    // its pages are mapped up front.
+    ByteBuffer bytes(static_cast<std::size_t>(info.st_size) + 1, ByteBuffer::Pages::UpFront);
     std::size_t filled = 0;
     while (filled < bytes.size()) {
         const ssize_t count = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
