@@ -272,9 +272,13 @@ ScrollWidget::ScrollWidget(QWidget* parent) : QScrollArea(parent), canvas_(new Q
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
+    setWidget(canvas_);
+    // setWidget turns the canvas's background filling on, and with it the canvas counts as opaque: Qt then
+    // paints nothing beneath it, and the canvas, which draws no background, leaves whatever was there before
+    // (an earlier page's pixels in the window, undefined memory in an off-screen picture). The canvas stays
+    // see-through, like the view's background, so that what lies beneath shows where its content does not.
     canvas_->setAttribute(Qt::WA_NoSystemBackground);
     canvas_->setAutoFillBackground(false);
-    setWidget(canvas_);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
 }

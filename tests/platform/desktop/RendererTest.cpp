@@ -14,6 +14,7 @@
 #include "platform/forms/Label.h"
 #include "platform/forms/NavigationPage.h"
 #include "platform/forms/Picker.h"
+#include "platform/forms/ScrollView.h"
 #include "platform/forms/StackLayout.h"
 #include "platform/forms/TestDriver.h"
 #include "platform/forms/layout/LayoutEngine.h"
@@ -261,6 +262,77 @@ TEST_F(RendererTest, ChildrenAddedAndRemovedAddAndRemoveWidgets) {
     Settle();
     EXPECT_EQ(screen->Widget().WidgetFor(*late), nullptr);
     EXPECT_EQ(WidgetOf(*page->Header).y(), 0);
+}
+
+// A page that shows its colour wherever nothing else covers it: a small label at the top, and a scroll view
+// filling the rest with a short content that leaves most of the scroll view empty.
+std::shared_ptr<ContentPage> PageWithScrollView(const std::string& text) {
+    auto page = std::make_shared<ContentPage>();
+    auto title = std::make_shared<Label>();
+    title->SetText(text);
+    auto rows = std::make_shared<StackLayout>();
+    auto row = std::make_shared<Label>();
+    row->SetText(text + " row");
+    rows->Children().Add(row);
+    auto scroll = std::make_shared<ScrollView>();
+    scroll->SetContent(rows);
+    auto grid = std::make_shared<Grid>();
+    grid->RowDefinitions().Add(std::make_shared<RowDefinition>(GridLength::Auto()));
+    grid->RowDefinitions().Add(std::make_shared<RowDefinition>(GridLength::Star()));
+    grid->Children().Add(title);
+    Grid::SetRow(*scroll, 1);
+    grid->Children().Add(scroll);
+    page->SetContent(grid);
+    NavigationPage::SetHasNavigationBar(*page, false);
+    return page;
+}
+
+// A page covered in one colour.
+std::shared_ptr<ContentPage> PageInColour(Color colour) {
+    auto page = std::make_shared<ContentPage>();
+    auto box = std::make_shared<BoxView>();
+    box->SetColor(colour);
+    page->SetContent(box);
+    NavigationPage::SetHasNavigationBar(*page, false);
+    return page;
+}
+
+// After one page gave way to another, every pixel is drawn from the new page: nothing of the old one stays
+// behind, and no part of the screen is left undrawn (an off-screen picture holds whatever its memory held).
+TEST(RendererPageChangeTest, TheNewPageCoversWhatTheOldOneShowed) {
+    StartOffscreen();
+    struct Case {
+        const char* Change;
+        std::function<void(TestDriver&, const std::shared_ptr<Page>&)> Show;
+    };
+    const Case cases[] = {
+        {"pushed", [](TestDriver& driver, const std::shared_ptr<Page>& next) {
+             auto navigation = std::static_pointer_cast<NavigationPage>(driver.App()->MainPage());
+             (void)navigation->CurrentPage()->Navigation().PushAsync(next, false);
+         }},
+        {"made the main page", [](TestDriver& driver, const std::shared_ptr<Page>& next) {
+             driver.App()->SetMainPage(next);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Change);
+        TestDriver driver;
+        auto application = std::make_shared<Application>();
+        application->SetMainPage(std::make_shared<NavigationPage>(PageInColour(Color::Red())));
+        driver.Start(application);
+        OffscreenScreen screen;
+        screen.Show(application);
+        ASSERT_EQ(screen.Render().pixelColor(195, 600), QColor(Qt::red));
+
+        auto next = PageWithScrollView("Next");
+        c.Show(driver, next);
+        driver.RunUntilIdle();
+        const QImage image = screen.Render();
+        // Below the one row, in the scroll view's empty part: the new page's white.
+        for (const QPoint point : {QPoint(195, 600), QPoint(10, 300), QPoint(380, 800)})
+            EXPECT_EQ(image.pixelColor(point).name(QColor::HexArgb).toStdString(), "#ffffffff")
+                << "at " << point.x() << "," << point.y();
+    }
 }
 
 // Counts paint events per widget from the moment it is installed.
