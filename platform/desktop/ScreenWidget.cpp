@@ -40,7 +40,8 @@ QRect ToRect(const Forms::Rectangle& frame) {
 } // namespace
 
 ScreenWidget::ScreenWidget(QWidget* parent) : QWidget(parent), deviceOverlay_(new DeviceOverlay(this)) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Black where no page covers the screen. Qt draws that background only for a widget that does not promise
+    // to paint every pixel itself (this one paints none), so the screen makes no such promise.
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);

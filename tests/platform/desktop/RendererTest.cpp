@@ -335,6 +335,25 @@ TEST(RendererPageChangeTest, TheNewPageCoversWhatTheOldOneShowed) {
     }
 }
 
+// Once the application is gone the screen is dark, as the phone's is: nothing of the last page stays, and
+// the screen's own background is drawn rather than left to whatever the picture's memory held.
+TEST(RendererPageChangeTest, AScreenWithNothingToShowIsBlack) {
+    StartOffscreen();
+    TestDriver driver;
+    auto application = std::make_shared<Application>();
+    application->SetMainPage(PageInColour(Color::Red()));
+    driver.Start(application);
+    OffscreenScreen screen;
+    screen.Show(application);
+    ASSERT_EQ(screen.Render().pixelColor(195, 400), QColor(Qt::red));
+
+    screen.Show(nullptr);
+    const QImage image = screen.Render();
+    for (const QPoint point : {QPoint(195, 400), QPoint(0, 100), QPoint(389, 700)})
+        EXPECT_EQ(image.pixelColor(point).name(QColor::HexArgb).toStdString(), "#ff000000")
+            << "at " << point.x() << "," << point.y();
+}
+
 // Counts paint events per widget from the moment it is installed.
 class PaintCounter : public QObject {
 public:
