@@ -4,9 +4,13 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <optional>
 #include <span>
 #include <string>
@@ -427,7 +431,6 @@ private:
 // reading a small body.
 struct ThreadState {
     od::parser Parser;
-    simdjson::dom::parser Dom;
     std::vector<char> Buffer;
 };
 
@@ -449,25 +452,28 @@ od::document Open(std::string_view json, const FieldTable& table, Reader& reader
     return document;
 }
 
-// The quick reader. simdjson's DOM parser first checks the whole text (structure, strings and their escapes,
-// UTF-8, numbers, literals, nothing after the value), which its SIMD kernels do much faster than walking it
-// value by value; the text is then read by a plain scan that needs no checks of its own. Whatever that scan
-// does not handle exactly as the full reader would (a value of the wrong type, a number a converter refuses,
-// a \u escape, nesting beyond the full reader's limit, any exception) makes it give up: the caller then
-// reads the text again with the full reader, which throws its own error or accepts it after all. So what is
-// accepted, what each record holds and every error message stay the full reader's.
+// The quick reader: one plain pass over the text through the same field tables and converters, with no parser
+// underneath. It checks what it passes over as the parser would (structure, literals, numbers, escapes, UTF-8
+// and control characters in strings, nothing after the value) and gives up on whatever it does not handle
+// exactly as the full reader would: malformed text, a value of the wrong type, a number a converter refuses,
+// a \u escape of half a surrogate pair, nesting beyond the full reader's limit, any exception. The caller
+// then reads the text again with the full reader, which throws its own error or accepts it after all. So what
+// is accepted, what each record holds and every error message stay the full reader's.
+//
+// It reads the caller's text where it lies and never past its end, so it needs no padded copy.
 class QuickReader {
 public:
-    explicit QuickReader(std::string_view json) : at_(json.data()), end_(json.data() + json.size()) {}
+    explicit QuickReader(std::string_view json)
+        : begin_(json.data()), at_(json.data()), end_(json.data() + json.size()) {}
 
+    // An object, at its opening brace.
     bool Object(void* record, const FieldTable& table, int depth) {
         if (depth > MaxSkipDepth)
             return false;
         const std::span<const Field> fields = table.Fields();
         std::size_t hint = 0;
         ++at_; // {
-        SkipWhite();
-        if (*at_ == '}') {
+        if (Next() == '}') {
             ++at_;
             return true;
         }
@@ -480,12 +486,13 @@ public:
                 at_ += field->Name().size() + 2;
             } else {
                 std::string_view key;
-                if (!String(key))
+                if (Current() != '"' || !String(key))
                     return false;
                 field = table.Find(key, hint);
             }
-            SkipWhite();
-            ++at_; // :
+            if (Next() != ':')
+                return false;
+            ++at_;
             SkipWhite();
             if (!field || field->IsReadOnly()) {
                 if (!Skip(0))
@@ -493,117 +500,261 @@ public:
             } else if (!Value(record, *field, depth)) {
                 return false;
             }
-            SkipWhite();
-            if (*at_++ == '}')
-                return true;
-            SkipWhite(); // after ,
+            if (bool closed = false; !More('}', closed))
+                return closed;
         }
     }
 
-    // The elements of an array of records, each through append(target).
+    // The elements of an array of records, at its opening bracket, each through append(target).
     template <class Append>
     bool Elements(void* target, const FieldTable& table, int depth, Append append) {
         ++at_; // [
-        SkipWhite();
-        if (*at_ == ']') {
+        if (Next() == ']') {
             ++at_;
             return true;
         }
         while (true) {
-            if (*at_ != '{' || !Object(append(target), table, depth + 1))
+            if (Current() != '{' || !Object(append(target), table, depth + 1))
                 return false;
-            SkipWhite();
-            if (*at_++ == ']')
-                return true;
-            SkipWhite();
+            if (bool closed = false; !More(']', closed))
+                return closed;
         }
     }
 
-    char Peek() {
+    // The first character of the next value, after white space; '\0' at the end of the text.
+    char Next() {
         SkipWhite();
-        return *at_;
+        return Current();
     }
+
+    // Whether only white space is left.
+    bool AtEnd() {
+        SkipWhite();
+        return at_ == end_;
+    }
+
+    bool Literal(std::string_view word) {
+        if (static_cast<std::size_t>(end_ - at_) < word.size() || std::memcmp(at_, word.data(), word.size()) != 0)
+            return false;
+        at_ += word.size();
+        return true;
+    }
+
+    std::size_t Offset() const { return static_cast<std::size_t>(at_ - begin_); }
+    std::size_t Left() const { return static_cast<std::size_t>(end_ - at_); }
 
 private:
-    // Whether the string here is exactly name, quotes around it.
-    bool IsRawKey(std::string_view name) const {
-        return name.size() + 2 <= static_cast<std::size_t>(end_ - at_) && at_[name.size() + 1] == '"' &&
-               std::memcmp(at_ + 1, name.data(), name.size()) == 0;
-    }
+    char Current() const { return at_ < end_ ? *at_ : '\0'; }
 
     void SkipWhite() {
-        while (IsJsonWhite(*at_))
+        while (at_ < end_ && IsJsonWhite(*at_))
             ++at_;
     }
 
-    // Moves to the next quote or backslash, eight bytes at a time: the text is followed by the parser's
-    // padding, so reading a few bytes past the closing quote stays inside the buffer.
-    void ToQuoteOrBackslash() {
+    // After a member or element: true past a comma and the white space after it; otherwise false, with closed
+    // telling whether the closing character came instead (and was passed).
+    bool More(char close, bool& closed) {
+        const char next = Next();
+        if (next == ',') {
+            ++at_;
+            SkipWhite();
+            return true;
+        }
+        closed = next == close;
+        if (closed)
+            ++at_;
+        return false;
+    }
+
+    // Whether the string here is exactly name, quotes around it. Names in field tables are plain text without
+    // quotes, backslashes or control characters, so such a string is also well-formed.
+    bool IsRawKey(std::string_view name) const {
+        const std::size_t size = name.size();
+        if (static_cast<std::size_t>(end_ - at_) < size + 2 || at_[0] != '"' || at_[size + 1] != '"')
+            return false;
+        const char* text = at_ + 1;
+        std::size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, text + i, sizeof a);
+            std::memcpy(&b, name.data() + i, sizeof b);
+            if (a != b)
+                return false;
+        }
+        for (; i < size; ++i) {
+            if (text[i] != name[i])
+                return false;
+        }
+        return true;
+    }
+
+    // Moves to the next quote, backslash or control character, eight bytes at a time while eight are left;
+    // high collects the top bits of the bytes passed over, so a string of plain ASCII needs no UTF-8 check.
+    // False at the end of the text.
+    bool ToSpecial(std::uint64_t& high) {
         constexpr std::uint64_t Ones = 0x0101010101010101;
         constexpr std::uint64_t Highs = 0x8080808080808080;
         static_assert(std::endian::native == std::endian::little, "the first byte found is the lowest");
-        while (true) {
+#if defined(__SSE2__)
+        // Sixteen at a time where the processor has the instructions: most strings end in the first block.
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i lastControl = _mm_set1_epi8(0x1F);
+        while (end_ - at_ >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at_));
+            const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(block, lastControl), lastControl);
+            const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)), control)));
+            const auto highs = static_cast<unsigned>(_mm_movemask_epi8(block));
+            if (found) {
+                high |= highs & ((found & (0 - found)) - 1);
+                at_ += std::countr_zero(found);
+                return true;
+            }
+            high |= highs;
+            at_ += 16;
+        }
+#endif
+        while (end_ - at_ >= 8) {
             std::uint64_t word;
             std::memcpy(&word, at_, sizeof word);
             const std::uint64_t quotes = word ^ (Ones * '"');
             const std::uint64_t backslashes = word ^ (Ones * '\\');
+            // Each term marks its bytes (a zero byte, a byte below 0x20) exactly up to the first it finds, so
+            // the lowest mark of all is the first special byte.
             const std::uint64_t found =
-                ((quotes - Ones) & ~quotes & Highs) | ((backslashes - Ones) & ~backslashes & Highs);
-            if (found) {
-                at_ += std::countr_zero(found) / 8;
-                return;
+                ((quotes - Ones) & ~quotes) | ((backslashes - Ones) & ~backslashes) | ((word - Ones * 0x20) & ~word);
+            const std::uint64_t marks = found & Highs;
+            if (marks) {
+                high |= word & Highs & ((marks & (0 - marks)) - 1);
+                at_ += std::countr_zero(marks) / 8;
+                return true;
             }
+            high |= word & Highs;
             at_ += sizeof word;
         }
+        for (; at_ < end_; ++at_) {
+            const auto ch = static_cast<unsigned char>(*at_);
+            if (ch == '"' || ch == '\\' || ch < 0x20)
+                return true;
+            high |= ch & 0x80;
+        }
+        return false;
     }
 
-    // A string at the opening quote; the text of one with escapes is built in a buffer reused until the next.
+    // A string at its opening quote, checked as the parser checks one; the text of one with escapes is built
+    // in a buffer reused until the next. False for anything malformed.
     bool String(std::string_view& text) {
         const char* start = ++at_;
-        ToQuoteOrBackslash();
+        std::uint64_t high = 0;
+        if (!ToSpecial(high))
+            return false;
         if (*at_ == '"') {
             text = std::string_view(start, static_cast<std::size_t>(at_++ - start));
-            return true;
+            return !high || simdjson::validate_utf8(text.data(), text.size());
         }
         unescaped_.assign(start, at_);
         while (*at_ != '"') {
-            if (*at_ != '\\') {
-                const char* run = at_;
-                ToQuoteOrBackslash();
-                unescaped_.append(run, at_);
-                continue;
+            if (*at_ != '\\' || end_ - at_ < 2)
+                return false; // a control character, or the text ends
+            if (at_[1] == 'u') {
+                if (!Unicode())
+                    return false;
+            } else {
+                switch (at_[1]) {
+                case '"': unescaped_ += '"'; break;
+                case '\\': unescaped_ += '\\'; break;
+                case '/': unescaped_ += '/'; break;
+                case 'b': unescaped_ += '\b'; break;
+                case 'f': unescaped_ += '\f'; break;
+                case 'n': unescaped_ += '\n'; break;
+                case 'r': unescaped_ += '\r'; break;
+                case 't': unescaped_ += '\t'; break;
+                default: return false;
+                }
+                at_ += 2;
             }
-            switch (at_[1]) {
-            case '"': unescaped_ += '"'; break;
-            case '\\': unescaped_ += '\\'; break;
-            case '/': unescaped_ += '/'; break;
-            case 'b': unescaped_ += '\b'; break;
-            case 'f': unescaped_ += '\f'; break;
-            case 'n': unescaped_ += '\n'; break;
-            case 'r': unescaped_ += '\r'; break;
-            case 't': unescaped_ += '\t'; break;
-            default: return false; // \u: the full reader decodes it
-            }
-            at_ += 2;
+            const char* run = at_;
+            if (!ToSpecial(high))
+                return false;
+            unescaped_.append(run, at_);
         }
+        // The parser checks the UTF-8 of the raw text, escapes and all.
+        if (high && !simdjson::validate_utf8(start, static_cast<std::size_t>(at_ - start)))
+            return false;
         ++at_;
         text = unescaped_;
         return true;
     }
 
+    // A \u escape, or a pair of them for a character beyond the first plane, appended as UTF-8. False for
+    // anything but four hexadecimal digits and a whole pair: the full reader decides what those are.
+    bool Unicode() {
+        std::uint32_t code = 0;
+        if (!Hex(at_, code))
+            return false;
+        at_ += 6;
+        if (code >= 0xD800 && code <= 0xDFFF) {
+            std::uint32_t low = 0;
+            if (code >= 0xDC00 || end_ - at_ < 2 || at_[0] != '\\' || at_[1] != 'u' || !Hex(at_, low) ||
+                low < 0xDC00 || low > 0xDFFF)
+                return false;
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            at_ += 6;
+        }
+        if (code < 0x80) {
+            unescaped_ += static_cast<char>(code);
+        } else if (code < 0x800) {
+            unescaped_ += static_cast<char>(0xC0 | (code >> 6));
+            unescaped_ += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            unescaped_ += static_cast<char>(0xE0 | (code >> 12));
+            unescaped_ += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            unescaped_ += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            unescaped_ += static_cast<char>(0xF0 | (code >> 18));
+            unescaped_ += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            unescaped_ += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            unescaped_ += static_cast<char>(0x80 | (code & 0x3F));
+        }
+        return true;
+    }
+
+    // The four hexadecimal digits of the \u escape at escape.
+    bool Hex(const char* escape, std::uint32_t& code) const {
+        if (end_ - escape < 6)
+            return false;
+        for (int i = 2; i < 6; ++i) {
+            const char ch = escape[i];
+            std::uint32_t digit = 0;
+            if (IsDigit(ch))
+                digit = static_cast<std::uint32_t>(ch - '0');
+            else if (ch >= 'a' && ch <= 'f')
+                digit = static_cast<std::uint32_t>(ch - 'a' + 10);
+            else if (ch >= 'A' && ch <= 'F')
+                digit = static_cast<std::uint32_t>(ch - 'A' + 10);
+            else
+                return false;
+            code = code * 16 + digit;
+        }
+        return true;
+    }
+
+    // The characters a number may hold; the converters decide whether they make one.
     std::string_view Number() {
         const char* start = at_;
-        while (IsDigit(*at_) || *at_ == '-' || *at_ == '+' || *at_ == '.' || *at_ == 'e' || *at_ == 'E')
+        while (at_ < end_ && (IsDigit(*at_) || *at_ == '-' || *at_ == '+' || *at_ == '.' || *at_ == 'e' || *at_ == 'E'))
             ++at_;
         return std::string_view(start, static_cast<std::size_t>(at_ - start));
     }
 
     bool Value(void* record, const Field& field, int depth) {
-        const char first = *at_;
+        const char first = Current();
         switch (field.Kind()) {
         case FieldKind::Text: {
             if (first == 'n') {
-                at_ += 4;
+                if (!Literal("null"))
+                    return false;
                 StoreAbsent(field, record);
                 return true;
             }
@@ -620,12 +771,13 @@ private:
             Store(field, record, value);
             return true;
         }
-        case FieldKind::Bool:
-            if (first != 't' && first != 'f')
+        case FieldKind::Bool: {
+            const bool value = first == 't';
+            if (!Literal(value ? "true" : "false"))
                 return false;
-            at_ += first == 't' ? 4 : 5;
-            Store(field, record, first == 't');
+            Store(field, record, value);
             return true;
+        }
         case FieldKind::Decimal: {
             Platform::Decimal value;
             if ((first != '-' && !IsDigit(first)) || ConvertDecimal(Number(), value) != Converted::Ok)
@@ -643,14 +795,16 @@ private:
         }
         case FieldKind::Record:
             if (first == 'n') {
-                at_ += 4;
+                if (!Literal("null"))
+                    return false;
                 field.Set(record, std::monostate());
                 return true;
             }
             return first == '{' && Object(field.EmplaceRecord(record), *field.ElementTable(), depth + 1);
         case FieldKind::RecordList:
             if (first == 'n') {
-                at_ += 4;
+                if (!Literal("null"))
+                    return false;
                 field.Set(record, std::monostate());
                 return true;
             }
@@ -663,83 +817,53 @@ private:
         return false;
     }
 
-    // A string nobody reads: only its end matters, the parser has checked its escapes.
-    void SkipString() {
-        ++at_;
-        for (ToQuoteOrBackslash(); *at_ == '\\'; ToQuoteOrBackslash())
-            at_ += 2;
-        ++at_;
-    }
-
-    // A value nobody reads, nested no deeper than the full reader walks.
+    // A value nobody reads, checked all the same, nested no deeper than the full reader walks.
     bool Skip(int depth) {
         if (depth > MaxSkipDepth)
             return false;
-        switch (*at_) {
+        std::string_view ignored;
+        switch (Current()) {
         case '{':
             ++at_;
-            SkipWhite();
-            if (*at_ == '}') {
+            if (Next() == '}') {
                 ++at_;
                 return true;
             }
             while (true) {
-                SkipString();
-                SkipWhite();
-                ++at_; // :
+                if (Current() != '"' || !String(ignored) || Next() != ':')
+                    return false;
+                ++at_;
                 SkipWhite();
                 if (!Skip(depth + 1))
                     return false;
-                SkipWhite();
-                if (*at_++ == '}')
-                    return true;
-                SkipWhite();
+                if (bool closed = false; !More('}', closed))
+                    return closed;
             }
         case '[':
             ++at_;
-            SkipWhite();
-            if (*at_ == ']') {
+            if (Next() == ']') {
                 ++at_;
                 return true;
             }
             while (true) {
                 if (!Skip(depth + 1))
                     return false;
-                SkipWhite();
-                if (*at_++ == ']')
-                    return true;
-                SkipWhite();
+                if (bool closed = false; !More(']', closed))
+                    return closed;
             }
-        case '"': SkipString(); return true;
-        case 't':
-        case 'n': at_ += 4; return true;
-        case 'f': at_ += 5; return true;
-        default: Number(); return true;
+        case '"': return String(ignored);
+        case 't': return Literal("true");
+        case 'f': return Literal("false");
+        case 'n': return Literal("null");
+        default: return IsJsonNumber(Number());
         }
     }
 
+    const char* begin_;
     const char* at_;
     const char* end_;
     std::string unescaped_;
 };
-
-// The text checked by the DOM parser, or nothing when it finds a fault (the full reader then reports it).
-// The checked text is the copy in the thread's buffer.
-std::optional<std::string_view> Checked(std::string_view json, std::size_t* rootElements = nullptr) {
-    auto& state = State();
-    state.Buffer.resize(json.size() + simdjson::SIMDJSON_PADDING);
-    if (!json.empty())
-        std::memcpy(state.Buffer.data(), json.data(), json.size());
-    std::memset(state.Buffer.data() + json.size(), 0, simdjson::SIMDJSON_PADDING);
-    simdjson::dom::element root;
-    if (state.Dom.parse(state.Buffer.data(), json.size(), false).get(root))
-        return std::nullopt;
-    if (rootElements) {
-        simdjson::dom::array array;
-        *rootElements = root.get_array().get(array) ? 0 : array.size();
-    }
-    return std::string_view(state.Buffer.data(), json.size());
-}
 
 od::json_type RootType(od::document& document, const FieldTable& table, Reader& reader) {
     return reader.Check(document.type(), table, nullptr);
@@ -772,11 +896,8 @@ const FieldTable& BooleanTable() {
 
 bool QuickReadRecord(std::string_view json, void* record, const FieldTable& table) {
     try {
-        auto text = Checked(json);
-        if (!text)
-            return false;
-        QuickReader reader(*text);
-        return reader.Peek() == '{' && reader.Object(record, table, 0);
+        QuickReader reader(json);
+        return reader.Next() == '{' && reader.Object(record, table, 0) && reader.AtEnd();
     } catch (...) {
         return false;
     }
@@ -784,14 +905,12 @@ bool QuickReadRecord(std::string_view json, void* record, const FieldTable& tabl
 
 QuickResult QuickReadOptionalRecord(std::string_view json, void* record, const FieldTable& table) {
     try {
-        auto text = Checked(json);
-        if (!text)
-            return QuickResult::GaveUp;
-        QuickReader reader(*text);
-        const char first = reader.Peek();
+        QuickReader reader(json);
+        const char first = reader.Next();
         if (first == 'n')
-            return QuickResult::Null;
-        return first == '{' && reader.Object(record, table, 0) ? QuickResult::Record : QuickResult::GaveUp;
+            return reader.Literal("null") && reader.AtEnd() ? QuickResult::Null : QuickResult::GaveUp;
+        return first == '{' && reader.Object(record, table, 0) && reader.AtEnd() ? QuickResult::Record
+                                                                                : QuickResult::GaveUp;
     } catch (...) {
         return QuickResult::GaveUp;
     }
@@ -800,15 +919,29 @@ QuickResult QuickReadOptionalRecord(std::string_view json, void* record, const F
 bool QuickReadRecordList(std::string_view json, void* list, const FieldTable& table, void* (*append)(void* list),
                          void (*reserve)(void* list, std::size_t count)) {
     try {
+        QuickReader reader(json);
+        if (reader.Next() != '[')
+            return false;
+        // The list takes its room once, from what the first element's length makes of the rest of the text,
+        // instead of growing (and moving every record it holds) many times. A little over, since later
+        // elements tend to be a little longer; and never more records than the text has bytes for their
+        // memory, whatever a short first element suggests.
         std::size_t count = 0;
-        auto text = Checked(json, &count);
-        if (!text)
-            return false;
-        QuickReader reader(*text);
-        if (reader.Peek() != '[')
-            return false;
-        reserve(list, count);
-        return reader.Elements(list, table, 0, append);
+        std::size_t firstStart = 0;
+        return reader.Elements(list, table, 0,
+                               [&](void* l) {
+                                   if (count == 0) {
+                                       firstStart = reader.Offset();
+                                   } else if (count == 1) {
+                                       const std::size_t firstLength = reader.Offset() - firstStart;
+                                       std::size_t expected = 1 + reader.Left() / firstLength;
+                                       expected += expected / 8 + 1;
+                                       reserve(l, std::min(expected, 2 + json.size() / table.RecordSize()));
+                                   }
+                                   ++count;
+                                   return append(l);
+                               }) &&
+               reader.AtEnd();
     } catch (...) {
         return false;
     }

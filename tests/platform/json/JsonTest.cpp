@@ -309,8 +309,11 @@ TEST(JsonReaderTest, HostileInputNeverCrashes) {
     const std::string valid = R"({"Count":5,"Name":"x\u00e4\n","Flag":true,"Amount":1.25e1,"When":"2024-03-01T10:00:00Z",)"
                               R"("Main":{"Value":1},"Lines":[{"Value":2,"Text":null},{"Value":-3.5}],"Other":[{},[]]})";
     ASSERT_NO_THROW((void)Read<Record>(valid));
-    for (std::size_t cut = 0; cut < valid.size(); ++cut)
-        EXPECT_THROW((void)Read<Record>(valid.substr(0, cut)), JsonException) << cut;
+    for (std::size_t cut = 0; cut < valid.size(); ++cut) {
+        // In a buffer of its exact size, where a look one byte past the end shows under AddressSanitizer.
+        const std::vector<char> text(valid.begin(), valid.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_THROW((void)Read<Record>(std::string_view(text.data(), text.size())), JsonException) << cut;
+    }
 
     std::mt19937 random(12345);
     const char alphabet[] = "{}[]\":,0123456789.eE+-\\untrlsaf \x80\xFF";
@@ -349,7 +352,7 @@ TEST(JsonReaderTest, QuickReaderReadsWhatTheFullReaderReads) {
         {" \t\r\n{ \"Count\" : -7 , \"Name\" : \"n\" } \n", true},
         {R"({"Count":2147483647,"Flag":false,"Amount":-0.0,"When":"2024-03-01T10:00:00Z"})", true},
         {R"({"Count":-2147483648,"Amount":7922816251426433759.3543950335})", true},
-        {R"({"Amount":79228162514264337593543950335})", false}, // beyond 64 bits: the DOM parser refuses it
+        {R"({"Amount":79228162514264337593543950335})", true},
         {R"({"Amount":-1.5E-3})", true},
         {R"({"Amount":1e+2})", true},
         {R"({"Amount":1234567890.1234567890123456789})", true},
@@ -365,9 +368,13 @@ TEST(JsonReaderTest, QuickReaderReadsWhatTheFullReaderReads) {
         {R"({"Lines":[],"Flag":true,"Count":3,"Summary":"ignored","Unknown":{"a":[1,-2.5e-3,{"b":null}],"c":"\u00e4\""}})",
          true},
         {R"({"\"Count\"":1,"Count\\":2,"":3})", true},
-        {R"({"N\u0061me":"escaped"})", false},
-        {R"({"Name":"caf\u00e9","Other":"\ud83d\ude00"})", false},
-        {R"({"Name":"\u0000"})", false},
+        {R"({"N\u0061me":"escaped"})", true},
+        {R"({"Name":"caf\u00e9","Other":"\ud83d\ude00"})", true},
+        {R"({"Name":"\u00C4\u00e4 \u20AC \uD83D\uDE00 \u0041\u007f"})", true},
+        {R"({"Name":"\u0000"})", true},
+        {R"({"Unknown":"\uD83D"})", false},
+        {R"({"Unknown":"\uDE00\uD83D"})", false},
+        {R"({"Unknown":"\u00g0"})", false},
         {R"({"Name":"\ud800"})", false},
         {R"({"Name":"\udc00"})", false},
         {R"({"Name":"\ud800\u0041"})", false},
@@ -406,6 +413,13 @@ TEST(JsonReaderTest, QuickReaderReadsWhatTheFullReaderReads) {
         {"{\"Unknown\":\"\xED\xA0\x80\"}", false},
         {"{\"\xC0\xAF\":1}", false},
         {"{\"Name\":\"a\tb\"}", false},
+        // Strings long enough to be scanned in blocks, with what must be found past the first block.
+        {"{\"Name\":\"0123456789abcdefghij\\\"klmnopqrstuvwxyz\xC3\xA4\"}", true},
+        {"{\"Name\":\"0123456789abcdefghij\tb\"}", false},
+        {"{\"Name\":\"0123456789abcdefghij\x7F\"}", true},
+        {"{\"Name\":\"0123456789abcdefghij\xC3\"}", false},
+        {"{\"Unknown\":\"0123456789abcdefghij\xE2\x82\"}", false},
+        {"{\"Name\":\"0123456789abcdefghij", false},
         {R"({"Unknown":[1,2,]})", false},
         {R"({"Unknown":012})", false},
         {R"({"Unknown":-})", false},
