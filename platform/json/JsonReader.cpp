@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Platform::Json {
@@ -130,7 +131,11 @@ bool TryReadShortDecimal(std::string_view token, Platform::Decimal& result) {
     }
     if (digits > MaxDigits)
         return false;
-    result = Platform::Decimal::FromParts(mantissa, 0, negative, scale);
+    // Copied whole: an assignment copies only the bytes the members take, through the stack, and reading
+    // those back as one word spans two stores the processor cannot forward, which cost as much as the rest.
+    static_assert(std::is_trivially_copyable_v<Platform::Decimal>);
+    const Platform::Decimal value = Platform::Decimal::FromParts(mantissa, 0, negative, scale);
+    std::memcpy(&result, &value, sizeof value);
     return true;
 }
 
@@ -779,8 +784,14 @@ private:
             return true;
         }
         case FieldKind::Decimal: {
+            if (first != '-' && !IsDigit(first))
+                return false;
+            // Straight into a plain member: a copy of a decimal just made costs as much as making it (see
+            // TryReadShortDecimal). A member left half-written is no matter, the record is dropped then.
+            if (void* storage = field.Storage(record))
+                return ConvertDecimal(Number(), *static_cast<Platform::Decimal*>(storage)) == Converted::Ok;
             Platform::Decimal value;
-            if ((first != '-' && !IsDigit(first)) || ConvertDecimal(Number(), value) != Converted::Ok)
+            if (ConvertDecimal(Number(), value) != Converted::Ok)
                 return false;
             Store(field, record, value);
             return true;
