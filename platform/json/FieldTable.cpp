@@ -1,5 +1,6 @@
 #include "platform/json/FieldTable.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace Platform::Json {
@@ -31,6 +32,18 @@ std::string_view KindName(FieldKind kind) {
     case FieldKind::RecordList: return "a list of records";
     }
     return "a value";
+}
+
+std::uint64_t Field::QuotedWord(std::string_view name, std::size_t from) {
+    const std::size_t length = name.size() + 2;
+    unsigned char bytes[8] = {};
+    for (std::size_t i = 0; i < 8 && from + i < length; ++i) {
+        const std::size_t at = from + i;
+        bytes[i] = at == 0 || at == length - 1 ? '"' : static_cast<unsigned char>(name[at - 1]);
+    }
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
 }
 
 void Field::Set(void* record, FieldValue value) const {

@@ -110,7 +110,8 @@ public:
     };
 
     Field(std::string_view name, FieldKind kind, Accessors accessors)
-        : name_(name), kind_(kind), accessors_(accessors) {}
+        : name_(name), kind_(kind), accessors_(accessors), quotedHead_(QuotedWord(name, 0)),
+          quotedTail_(name.size() + 2 > 8 ? QuotedWord(name, name.size() + 2 - 8) : 0) {}
 
     std::string_view Name() const { return name_; }
     FieldKind Kind() const { return kind_; }
@@ -130,12 +131,22 @@ public:
     // whose setter must see the value.
     void* Storage(void* record) const { return accessors_.Storage ? accessors_.Storage(record) : nullptr; }
 
+    // For the JSON reader: the name as a JSON string, quotes and all, as its first eight bytes and its last
+    // eight (zeros after a shorter one), in memory order; a key is matched in a word or two. Names are plain
+    // text without quotes, backslashes or control characters, so a key that matches is also well-formed.
+    std::uint64_t QuotedHead() const { return quotedHead_; }
+    std::uint64_t QuotedTail() const { return quotedTail_; }
+
 private:
     friend class FieldTable;
+    static std::uint64_t QuotedWord(std::string_view name, std::size_t from);
+
     std::string_view name_;
     FieldKind kind_;
     Accessors accessors_;
     const FieldTable* owner_ = nullptr;
+    std::uint64_t quotedHead_;
+    std::uint64_t quotedTail_;
 };
 
 class FieldTable {

@@ -486,7 +486,7 @@ public:
             // Members usually arrive in declaration order under names that need no unescaping: the raw key is
             // compared with the expected name first, and only another key is scanned and looked up.
             const Field* field = nullptr;
-            if (hint < fields.size() && IsRawKey(fields[hint].Name())) {
+            if (hint < fields.size() && IsRawKey(fields[hint])) {
                 field = &fields[hint++];
                 at_ += field->Name().size() + 2;
             } else {
@@ -495,9 +495,8 @@ public:
                     return false;
                 field = table.Find(key, hint);
             }
-            if (Next() != ':')
+            if (!Take(':'))
                 return false;
-            ++at_;
             SkipWhite();
             if (!field || field->IsReadOnly()) {
                 if (!Skip(0))
@@ -551,46 +550,55 @@ public:
 private:
     char Current() const { return at_ < end_ ? *at_ : '\0'; }
 
+    // Compact text has no white space at all: one comparison tells.
     void SkipWhite() {
-        while (at_ < end_ && IsJsonWhite(*at_))
+        while (at_ < end_ && static_cast<unsigned char>(*at_) <= ' ' && IsJsonWhite(*at_))
             ++at_;
+    }
+
+    // Passes the character expected next, after any white space.
+    bool Take(char expected) {
+        if (at_ < end_ && *at_ == expected) {
+            ++at_;
+            return true;
+        }
+        SkipWhite();
+        if (at_ < end_ && *at_ == expected) {
+            ++at_;
+            return true;
+        }
+        return false;
     }
 
     // After a member or element: true past a comma and the white space after it; otherwise false, with closed
     // telling whether the closing character came instead (and was passed).
     bool More(char close, bool& closed) {
-        const char next = Next();
-        if (next == ',') {
-            ++at_;
+        if (Take(',')) {
             SkipWhite();
             return true;
         }
-        closed = next == close;
+        closed = Current() == close;
         if (closed)
             ++at_;
         return false;
     }
 
-    // Whether the string here is exactly name, quotes around it. Names in field tables are plain text without
-    // quotes, backslashes or control characters, so such a string is also well-formed.
-    bool IsRawKey(std::string_view name) const {
-        const std::size_t size = name.size();
-        if (static_cast<std::size_t>(end_ - at_) < size + 2 || at_[0] != '"' || at_[size + 1] != '"')
+    // Whether the string here is exactly the field's name. False also when fewer than eight bytes are left,
+    // which sends the key the longer way, to the same field.
+    bool IsRawKey(const Field& field) const {
+        const std::size_t length = field.Name().size() + 2;
+        if (Left() < 8 || Left() < length)
             return false;
-        const char* text = at_ + 1;
-        std::size_t i = 0;
-        for (; i + 8 <= size; i += 8) {
-            std::uint64_t a, b;
-            std::memcpy(&a, text + i, sizeof a);
-            std::memcpy(&b, name.data() + i, sizeof b);
-            if (a != b)
-                return false;
+        std::uint64_t head;
+        std::memcpy(&head, at_, sizeof head);
+        if (length <= 8) {
+            const std::uint64_t mask = length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
+            return (head & mask) == field.QuotedHead();
         }
-        for (; i < size; ++i) {
-            if (text[i] != name[i])
-                return false;
-        }
-        return true;
+        std::uint64_t tail;
+        std::memcpy(&tail, at_ + length - 8, sizeof tail);
+        return head == field.QuotedHead() && tail == field.QuotedTail() &&
+               (length <= 16 || std::memcmp(at_ + 8, field.Name().data() + 7, length - 16) == 0);
     }
 
     // Moves to the next quote, backslash or control character, eight bytes at a time while eight are left;
@@ -841,9 +849,8 @@ private:
                 return true;
             }
             while (true) {
-                if (Current() != '"' || !String(ignored) || Next() != ':')
+                if (Current() != '"' || !String(ignored) || !Take(':'))
                     return false;
-                ++at_;
                 SkipWhite();
                 if (!Skip(depth + 1))
                     return false;
