@@ -102,6 +102,14 @@ bool IsJsonNumber(std::string_view text) {
     return i == n;
 }
 
+void MakeShortDecimal(std::uint64_t mantissa, bool negative, int scale, Platform::Decimal& result) {
+    // Copied whole: an assignment copies only the bytes the members take, through the stack, and reading
+    // those back as one word spans two stores the processor cannot forward, which cost as much as the rest.
+    static_assert(std::is_trivially_copyable_v<Platform::Decimal>);
+    const Platform::Decimal value = Platform::Decimal::FromParts(mantissa, 0, negative, scale);
+    std::memcpy(&result, &value, sizeof value);
+}
+
 // The common case of a decimal, read without the general parser: -?(0|[1-9][0-9]*)(.[0-9]+)? with at most 19
 // digits, which fit 64 bits and need no rounding. The general parser gives the same value and scale for
 // these; false sends everything else to it.
@@ -131,11 +139,7 @@ bool TryReadShortDecimal(std::string_view token, Platform::Decimal& result) {
     }
     if (digits > MaxDigits)
         return false;
-    // Copied whole: an assignment copies only the bytes the members take, through the stack, and reading
-    // those back as one word spans two stores the processor cannot forward, which cost as much as the rest.
-    static_assert(std::is_trivially_copyable_v<Platform::Decimal>);
-    const Platform::Decimal value = Platform::Decimal::FromParts(mantissa, 0, negative, scale);
-    std::memcpy(&result, &value, sizeof value);
+    MakeShortDecimal(mantissa, negative, scale, result);
     return true;
 }
 
@@ -495,9 +499,8 @@ public:
                     return false;
                 field = table.Find(key, hint);
             }
-            if (!Take(':'))
+            if (!Pass(':'))
                 return false;
-            SkipWhite();
             if (!field || field->IsReadOnly()) {
                 if (!Skip(0))
                     return false;
@@ -570,13 +573,23 @@ private:
         return false;
     }
 
+    // Passes the character expected next and the white space around it: on compact text, one look.
+    bool Pass(char expected) {
+        if (Left() >= 2 && at_[0] == expected && static_cast<unsigned char>(at_[1]) > ' ') {
+            ++at_;
+            return true;
+        }
+        if (!Take(expected))
+            return false;
+        SkipWhite();
+        return true;
+    }
+
     // After a member or element: true past a comma and the white space after it; otherwise false, with closed
     // telling whether the closing character came instead (and was passed).
     bool More(char close, bool& closed) {
-        if (Take(',')) {
-            SkipWhite();
+        if (Pass(','))
             return true;
-        }
         closed = Current() == close;
         if (closed)
             ++at_;
@@ -753,10 +766,45 @@ private:
         return true;
     }
 
+    // The decimals TryReadShortDecimal reads, read as it would in the pass that finds where they end. False,
+    // passing nothing, for any other token: the converter's to read.
+    bool ShortDecimal(Platform::Decimal& result) {
+        constexpr std::ptrdiff_t MaxDigits = 19;
+        const char* at = at_;
+        const bool negative = at < end_ && *at == '-';
+        if (negative)
+            ++at;
+        const char* first = at;
+        std::uint64_t mantissa = 0;
+        for (; at < end_ && IsDigit(*at); ++at)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*at - '0');
+        const std::ptrdiff_t whole = at - first;
+        if (whole == 0 || (whole > 1 && *first == '0'))
+            return false;
+        std::ptrdiff_t scale = 0;
+        if (at < end_ && *at == '.') {
+            const char* fraction = ++at;
+            for (; at < end_ && IsDigit(*at); ++at)
+                mantissa = mantissa * 10 + static_cast<unsigned>(*at - '0');
+            scale = at - fraction;
+            if (scale == 0)
+                return false;
+        }
+        if (whole + scale > MaxDigits || (at < end_ && IsNumberCharacter(*at)))
+            return false;
+        MakeShortDecimal(mantissa, negative, static_cast<int>(scale), result);
+        at_ = at;
+        return true;
+    }
+
+    static bool IsNumberCharacter(char ch) {
+        return IsDigit(ch) || ch == '-' || ch == '+' || ch == '.' || ch == 'e' || ch == 'E';
+    }
+
     // The characters a number may hold; the converters decide whether they make one.
     std::string_view Number() {
         const char* start = at_;
-        while (at_ < end_ && (IsDigit(*at_) || *at_ == '-' || *at_ == '+' || *at_ == '.' || *at_ == 'e' || *at_ == 'E'))
+        while (at_ < end_ && IsNumberCharacter(*at_))
             ++at_;
         return std::string_view(start, static_cast<std::size_t>(at_ - start));
     }
@@ -795,9 +843,11 @@ private:
             if (first != '-' && !IsDigit(first))
                 return false;
             // Straight into a plain member: a copy of a decimal just made costs as much as making it (see
-            // TryReadShortDecimal). A member left half-written is no matter, the record is dropped then.
-            if (void* storage = field.Storage(record))
-                return ConvertDecimal(Number(), *static_cast<Platform::Decimal*>(storage)) == Converted::Ok;
+            // MakeShortDecimal). A member left half-written is no matter, the record is dropped then.
+            if (void* storage = field.Storage(record)) {
+                auto& target = *static_cast<Platform::Decimal*>(storage);
+                return ShortDecimal(target) || ConvertDecimal(Number(), target) == Converted::Ok;
+            }
             Platform::Decimal value;
             if (ConvertDecimal(Number(), value) != Converted::Ok)
                 return false;
@@ -849,9 +899,8 @@ private:
                 return true;
             }
             while (true) {
-                if (Current() != '"' || !String(ignored) || !Take(':'))
+                if (Current() != '"' || !String(ignored) || !Pass(':'))
                     return false;
-                SkipWhite();
                 if (!Skip(depth + 1))
                     return false;
                 if (bool closed = false; !More('}', closed))
