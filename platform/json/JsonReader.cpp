@@ -614,6 +614,17 @@ private:
                (length <= 16 || std::memcmp(at_ + 8, field.Name().data() + 7, length - 16) == 0);
     }
 
+#if defined(__SSE2__)
+    // The quotes, backslashes and control characters of sixteen bytes, one bit each.
+    static unsigned SpecialBytes(__m128i block) {
+        const __m128i lastControl = _mm_set1_epi8(0x1F);
+        const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(block, lastControl), lastControl);
+        const __m128i quotes = _mm_cmpeq_epi8(block, _mm_set1_epi8('"'));
+        const __m128i backslashes = _mm_cmpeq_epi8(block, _mm_set1_epi8('\\'));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(quotes, backslashes), control)));
+    }
+#endif
+
     // Moves to the next quote, backslash or control character, eight bytes at a time while eight are left;
     // high collects the top bits of the bytes passed over, so a string of plain ASCII needs no UTF-8 check.
     // False at the end of the text.
@@ -623,14 +634,9 @@ private:
         static_assert(std::endian::native == std::endian::little, "the first byte found is the lowest");
 #if defined(__SSE2__)
         // Sixteen at a time where the processor has the instructions: most strings end in the first block.
-        const __m128i quote = _mm_set1_epi8('"');
-        const __m128i backslash = _mm_set1_epi8('\\');
-        const __m128i lastControl = _mm_set1_epi8(0x1F);
         while (end_ - at_ >= 16) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at_));
-            const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(block, lastControl), lastControl);
-            const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)), control)));
+            const unsigned found = SpecialBytes(block);
             const auto highs = static_cast<unsigned>(_mm_movemask_epi8(block));
             if (found) {
                 high |= highs & ((found & (0 - found)) - 1);
@@ -670,8 +676,27 @@ private:
 
     // A string at its opening quote, checked as the parser checks one; the text of one with escapes is built
     // in a buffer reused until the next. False for anything malformed.
-    bool String(std::string_view& text) {
+    [[gnu::always_inline]] bool String(std::string_view& text) {
         const char* start = ++at_;
+#if defined(__SSE2__)
+        // The usual string, short plain ASCII without escapes, read where it is used, without a call.
+        if (end_ - at_ >= 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at_));
+            const unsigned found = SpecialBytes(block);
+            const auto highs = static_cast<unsigned>(_mm_movemask_epi8(block));
+            if (found != 0 && (highs & ((found & (0 - found)) - 1)) == 0 && at_[std::countr_zero(found)] == '"') {
+                at_ += std::countr_zero(found);
+                text = std::string_view(start, static_cast<std::size_t>(at_++ - start));
+                return true;
+            }
+        }
+#endif
+        return AnyString(start, text);
+    }
+
+    // The same for any string, from just after its opening quote.
+    [[gnu::noinline]] bool AnyString(const char* start, std::string_view& text) {
+        at_ = start;
         std::uint64_t high = 0;
         if (!ToSpecial(high))
             return false;
