@@ -43,6 +43,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/Decimal.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -105,8 +106,9 @@ public:
         void* (*EmplaceRecord)(void* record) = nullptr;          // Record: now a fresh nested record
         void (*BeginList)(void* record) = nullptr;               // RecordList: now an empty list
         void* (*AppendElement)(void* record) = nullptr;          // RecordList: a new element at the end
-        // A plain member's own storage, of the C++ type its kind names; null for a property with behaviour.
-        void* (*Storage)(void* record) = nullptr;
+        // Where a plain member's own storage, of the C++ type its kind names, lies in its record, in bytes; -1
+        // for a property with behaviour.
+        std::ptrdiff_t StorageOffset = -1;
     };
 
     Field(std::string_view name, FieldKind kind, Accessors accessors)
@@ -129,7 +131,9 @@ public:
     // The reader stores straight into a plain member (std::optional<std::string> for a text, std::int32_t, bool,
     // Platform::Decimal or Platform::DateTime) instead of going through a FieldValue; nullptr for a property,
     // whose setter must see the value.
-    void* Storage(void* record) const { return accessors_.Storage ? accessors_.Storage(record) : nullptr; }
+    void* Storage(void* record) const {
+        return accessors_.StorageOffset < 0 ? nullptr : static_cast<char*>(record) + accessors_.StorageOffset;
+    }
 
     // For the JSON reader: the name as a JSON string, quotes and all, as its first eight bytes and its last
     // eight (zeros after a shorter one), in memory order; a key is matched in a word or two. Names are plain
@@ -355,7 +359,10 @@ Field Member(std::string_view name) {
     a.Get = [](const void* r) { return Traits::Get(static_cast<const typename P::Class*>(r)->*MemberPtr); };
     a.Set = [](void* r, FieldValue&& v) { return Traits::Assign(detail::MemberOf<MemberPtr>(r), std::move(v)); };
     detail::AddNestedAccessors<Traits, detail::MemberOf<MemberPtr>>(a);
-    a.Storage = [](void* r) -> void* { return &detail::MemberOf<MemberPtr>(r); };
+    // The member pointer is the member's offset: that is how the Itanium C++ ABI (GCC and Clang on every
+    // target) represents one. An offset spares the reader a call through a pointer for every value it stores.
+    static_assert(sizeof(MemberPtr) == sizeof(std::ptrdiff_t), "a pointer to a data member is its offset");
+    a.StorageOffset = std::bit_cast<std::ptrdiff_t>(MemberPtr);
     return Field(name, Traits::Kind, a);
 }
 

@@ -527,6 +527,23 @@ TEST(JsonReaderTest, ListsOptionalsAndBooleans) {
         EXPECT_THROW(ReadBool(bad), JsonException) << bad;
 }
 
+// The reader stores into a plain member at the place its table gives, worked out from the member pointer.
+TEST(FieldTableTest, PlainMembersAreFoundWhereTheyLie) {
+    Record record;
+    const FieldTable& table = TableOf<Record>();
+    EXPECT_EQ(table.Find("Count")->Storage(&record), &record.Count);
+    EXPECT_EQ(table.Find("Name")->Storage(&record), &record.Name);
+    EXPECT_EQ(table.Find("Flag")->Storage(&record), &record.Flag);
+    EXPECT_EQ(table.Find("Amount")->Storage(&record), &record.Amount);
+    EXPECT_EQ(table.Find("When")->Storage(&record), &record.When);
+    EXPECT_EQ(table.Find("Main")->Storage(&record), &record.Main);
+    EXPECT_EQ(table.Find("Lines")->Storage(&record), &record.Lines);
+    EXPECT_EQ(table.Find("Label")->Storage(&record), nullptr);
+    EXPECT_EQ(table.Find("Summary")->Storage(&record), nullptr);
+    Line line;
+    EXPECT_EQ(TableOf<Line>().Find("Text")->Storage(&line), &line.Text);
+}
+
 TEST(FieldTableTest, MembersByNameForBindings) {
     Record record = FullRecord();
     RecordRef ref = RefTo(record);
