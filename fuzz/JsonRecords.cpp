@@ -1,4 +1,6 @@
-// Server JSON read into records: whatever arrives, reading either gives records or throws JsonException.
+// Server JSON read into records: whatever arrives, reading either gives records or throws JsonException, and
+// whatever the quick reader reads on its own is exactly what the full reader reads (the quick reader checks the
+// text itself, so a text it accepts and the full reader refuses is a fault).
 
 #include "contracts/cargomind/CodeLookupResult.h"
 #include "contracts/cargomind/CargomindRecord01.h"
@@ -11,12 +13,67 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
+// What the full reader makes of the text: the record written out, or nothing when it refuses the text.
+template <class R>
+std::optional<std::string> FullReading(std::string_view json) {
+    try {
+        R record;
+        Platform::Json::detail::ReadRecord(json, &record, Platform::Json::TableOf<R>());
+        return Platform::Json::Write(record);
+    } catch (const Platform::Json::JsonException&) {
+        return std::nullopt;
+    }
+}
+
+template <class R>
+std::optional<std::string> FullListReading(std::string_view json) {
+    try {
+        std::vector<R> list;
+        Platform::Json::detail::ReadRecordList(json, &list, Platform::Json::TableOf<R>(),
+                                               &Platform::Json::detail::AppendTo<R>,
+                                               &Platform::Json::detail::ReserveIn<R>);
+        std::string written;
+        for (const auto& record : list)
+            written += Platform::Json::Write(record) + "\n";
+        return written;
+    } catch (const Platform::Json::JsonException&) {
+        return std::nullopt;
+    }
+}
+
+template <class R>
+void CompareReaders(std::string_view json) {
+    R record;
+    if (Platform::Json::detail::QuickReadRecord(json, &record, Platform::Json::TableOf<R>()) &&
+        FullReading<R>(json) != Platform::Json::Write(record))
+        std::abort();
+}
+
+template <class R>
+void CompareListReaders(std::string_view json) {
+    std::vector<R> list;
+    if (!Platform::Json::detail::QuickReadRecordList(json, &list, Platform::Json::TableOf<R>(),
+                                                     &Platform::Json::detail::AppendTo<R>,
+                                                     &Platform::Json::detail::ReserveIn<R>))
+        return;
+    std::string written;
+    for (const auto& record : list)
+        written += Platform::Json::Write(record) + "\n";
+    if (FullListReading<R>(json) != written)
+        std::abort();
+}
+
 template <class R>
 void ReadRecord(std::string_view json) {
+    CompareReaders<R>(json);
     try {
         const R record = Platform::Json::Read<R>(json);
         // What was read writes out and reads back.
@@ -27,6 +84,7 @@ void ReadRecord(std::string_view json) {
 
 template <class R>
 void ReadList(std::string_view json) {
+    CompareListReaders<R>(json);
     try {
         (void)Platform::Json::ReadList<R>(json);
     } catch (const Platform::Json::JsonException&) {
