@@ -104,6 +104,14 @@ ScreenTest::~ScreenTest() {
     EXPECT_TRUE(driver.RunUntil([&] { return std::filesystem::is_directory(folder); }));
     driver.Dialogs().CancelAll();
     driver.RunUntilIdle();
+    // Work ending on a worker (the last steps of an upload, a reload) may hold the last reference to a page: it
+    // finishes before the app goes, or the page would be torn down on the worker while its parent is torn down
+    // here. Workers and the UI thread may hand work to each other, so both run until neither has any.
+    for (int round = 0; round < 100; ++round) {
+        const bool idle = Platform::WaitForWorkersIdle(std::chrono::milliseconds(50));
+        if (driver.RunUntilIdle() == 0 && idle)
+            break;
+    }
     uiApplication_->Terminate();
     AppDelegate::SetComponentInitialisation(nullptr);
     AppDelegate::SetRootPageFactory(nullptr);

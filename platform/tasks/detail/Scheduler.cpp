@@ -67,6 +67,11 @@ public:
         workAvailable_.notify_one();
     }
 
+    bool WaitIdle(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(workMutex_);
+        return idle_.wait_for(lock, timeout, [this] { return stopping_ || (busy_ == 0 && work_.empty()); });
+    }
+
     void RunAfter(std::chrono::steady_clock::duration delay, std::function<void()> action) {
         auto due = std::chrono::steady_clock::now() + delay;
         {
@@ -130,16 +135,22 @@ private:
     void WorkerLoop() {
         isWorkerThread = true;
         for (;;) {
-            WorkItem item;
             {
-                std::unique_lock lock(workMutex_);
-                workAvailable_.wait(lock, [this] { return stopping_ || !work_.empty(); });
-                if (stopping_)
-                    return;
-                item = std::move(work_.front());
-                work_.pop_front();
-            }
-            item.Run();
+                WorkItem item;
+                {
+                    std::unique_lock lock(workMutex_);
+                    workAvailable_.wait(lock, [this] { return stopping_ || !work_.empty(); });
+                    if (stopping_)
+                        return;
+                    item = std::move(work_.front());
+                    work_.pop_front();
+                    ++busy_;
+                }
+                item.Run();
+            } // the item, and whatever it still holds, goes before the worker counts as idle
+            std::lock_guard lock(workMutex_);
+            if (--busy_ == 0 && work_.empty())
+                idle_.notify_all();
         }
     }
 
@@ -173,6 +184,8 @@ private:
     std::mutex workMutex_;
     std::condition_variable workAvailable_;
     std::deque<WorkItem> work_;
+    unsigned busy_ = 0; // workers running an item
+    std::condition_variable idle_;
     std::vector<std::thread> workers_;
 
     std::mutex timerMutex_;
@@ -258,6 +271,10 @@ namespace Platform {
 void StopWorkers() {
     if (Detail::Runtime::Started())
         Detail::Runtime::Instance().Shutdown();
+}
+
+bool WaitForWorkersIdle(std::chrono::milliseconds timeout) {
+    return !Detail::Runtime::Started() || Detail::Runtime::Instance().WaitIdle(timeout);
 }
 
 } // namespace Platform

@@ -1,4 +1,5 @@
 #include "platform/tasks/Task.h"
+#include "platform/tasks/Workers.h"
 
 #include "tests/platform/tasks/TaskTestSupport.h"
 
@@ -98,6 +99,30 @@ TEST(TaskTest, RunOnWorkerWithValueVoidOrInnerTask) {
     EXPECT_FALSE(unwrapped.IsCompleted());
     inner.SetResult(9);
     EXPECT_EQ(unwrapped.Result(), 9);
+}
+
+TEST(TaskTest, WorkersCountAsIdleOnlyOnceWhatTheirWorkHeldIsGone) {
+    // What a work item captures goes with the item: a waiter told "idle" finds it gone.
+    struct Held {
+        std::atomic<bool>& gone;
+        ~Held() {
+            std::this_thread::sleep_for(50ms);
+            gone = true;
+        }
+    };
+    std::atomic<bool> gone{false};
+    std::atomic<bool> release{false};
+    {
+        auto held = std::shared_ptr<Held>(new Held{gone});
+        (void)Task<>::Run([held = std::move(held), &release] {
+            while (!release)
+                std::this_thread::sleep_for(1ms);
+        });
+    }
+    EXPECT_FALSE(WaitForWorkersIdle(20ms));
+    release = true;
+    EXPECT_TRUE(WaitForWorkersIdle(5s));
+    EXPECT_TRUE(gone);
 }
 
 TEST(TaskTest, ContinueWithRunsOnWorkerWhateverTheOutcome) {
