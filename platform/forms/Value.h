@@ -3,6 +3,7 @@
 #include "platform/forms/Forward.h"
 #include "platform/json/FieldTable.h"
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <memory>
@@ -221,6 +222,21 @@ template <class T>
     requires(!std::same_as<std::remove_cvref_t<T>, Value>)
 Value::Value(T&& value) {
     using Stored = typename Detail::StoredType<T>::Type;
+    // Small whole numbers (grid rows and columns, spans) are set on every element of a tree: stored values never
+    // change, so they share one holder each instead of making a new one every time.
+    if constexpr (std::is_same_v<Stored, int>) {
+        constexpr int Shared = 16;
+        if (value >= 0 && value < Shared) {
+            static const auto holders = [] {
+                std::array<std::shared_ptr<const Detail::ValueHolder>, Shared> made;
+                for (int i = 0; i < Shared; ++i)
+                    made[static_cast<std::size_t>(i)] = std::make_shared<Detail::Holder<int>>(i);
+                return made;
+            }();
+            holder_ = holders[static_cast<std::size_t>(value)];
+            return;
+        }
+    }
     holder_ = std::make_shared<Detail::Holder<Stored>>(std::forward<T>(value));
 }
 

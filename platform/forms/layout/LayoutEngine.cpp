@@ -31,6 +31,7 @@ Size Grow(Size size, double width, double height) { return {size.Width + width, 
 
 std::vector<View*> VisibleChildren(const Layout& layout) {
     std::vector<View*> children;
+    children.reserve(layout.Children().Count());
     for (const auto& child : layout.Children())
         if (child->IsVisible())
             children.push_back(child.get());
@@ -167,7 +168,11 @@ LayoutEngine::GridTracks LayoutEngine::SizeTracks(Grid& grid, double innerWidth,
     GridTracks tracks;
     int rowCount = 0;
     int columnCount = 0;
-    for (auto* child : VisibleChildren(grid)) {
+    // Room for everything at once: a grid is sized on every layout pass, and a list repeats the same grid on
+    // every row.
+    const auto children = VisibleChildren(grid);
+    tracks.Cells.reserve(children.size());
+    for (auto* child : children) {
         GridTracks::Cell cell{child, Grid::GetRow(*child), Grid::GetColumn(*child), Grid::GetRowSpan(*child),
                               Grid::GetColumnSpan(*child)};
         rowCount = std::max(rowCount, cell.Row + cell.RowSpan);
@@ -177,9 +182,11 @@ LayoutEngine::GridTracks LayoutEngine::SizeTracks(Grid& grid, double innerWidth,
 
     // Children placed past the defined tracks get star tracks of their own, as does a grid without any.
     std::vector<GridLength> rows;
+    rows.reserve(std::max<std::size_t>(grid.RowDefinitions().Count(), 1));
     for (const auto& definition : grid.RowDefinitions())
         rows.push_back(definition->Height());
     std::vector<GridLength> columns;
+    columns.reserve(std::max<std::size_t>(grid.ColumnDefinitions().Count(), 1));
     for (const auto& definition : grid.ColumnDefinitions())
         columns.push_back(definition->Width());
     auto extend = [](std::vector<GridLength>& tracks, int needed) {
@@ -197,6 +204,7 @@ LayoutEngine::GridTracks LayoutEngine::SizeTracks(Grid& grid, double innerWidth,
 
     // Pass 1: columns, from the widths the children want on their own.
     std::vector<GridTrackClaim> claims;
+    claims.reserve(tracks.Cells.size());
     for (const auto& cell : tracks.Cells) {
         if (!needsClaim(columns, cell.Column, cell.ColumnSpan, innerWidth))
             continue;
