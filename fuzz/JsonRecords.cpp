@@ -21,6 +21,14 @@
 
 namespace {
 
+template <class R>
+std::string WriteAll(const std::vector<R>& list) {
+    std::string written;
+    for (const auto& record : list)
+        written += Platform::Json::Write(record) + "\n";
+    return written;
+}
+
 // What the full reader makes of the text: the record written out, or nothing when it refuses the text.
 template <class R>
 std::optional<std::string> FullReading(std::string_view json) {
@@ -40,10 +48,7 @@ std::optional<std::string> FullListReading(std::string_view json) {
         Platform::Json::detail::ReadRecordList(json, &list, Platform::Json::TableOf<R>(),
                                                &Platform::Json::detail::AppendTo<R>,
                                                &Platform::Json::detail::ReserveIn<R>);
-        std::string written;
-        for (const auto& record : list)
-            written += Platform::Json::Write(record) + "\n";
-        return written;
+        return WriteAll(list);
     } catch (const Platform::Json::JsonException&) {
         return std::nullopt;
     }
@@ -64,10 +69,7 @@ void CompareListReaders(std::string_view json) {
                                                      &Platform::Json::detail::AppendTo<R>,
                                                      &Platform::Json::detail::ReserveIn<R>))
         return;
-    std::string written;
-    for (const auto& record : list)
-        written += Platform::Json::Write(record) + "\n";
-    if (FullListReading<R>(json) != written)
+    if (FullListReading<R>(json) != WriteAll(list))
         std::abort();
 }
 
