@@ -28,7 +28,7 @@ Element::~Element() {
     for (auto* child : adopted_)
         child->parent_ = nullptr;
     if (parent_)
-        std::erase(parent_->adopted_, this);
+        parent_->DropAdopted(*this);
 }
 
 void Element::SetName(std::string name) {
@@ -59,11 +59,18 @@ void Element::AdoptChild(Element& child) {
     ChildAdded.Raise(*this, ElementEventArgs(child));
 }
 
+// A child is adopted once, so the first match is the only one. Lists are cleared from the front: the search
+// ends at once there, where a scan of the whole list for every child would cost the square of its length.
+void Element::DropAdopted(Element& child) {
+    if (auto found = std::find(adopted_.begin(), adopted_.end(), &child); found != adopted_.end())
+        adopted_.erase(found);
+}
+
 void Element::ReleaseChild(Element& child) {
     if (child.parent_ != this)
         return;
     child.parent_ = nullptr;
-    std::erase(adopted_, &child);
+    DropAdopted(child);
     child.OnParentSet();
     ChildRemoved.Raise(*this, ElementEventArgs(child));
 }

@@ -88,6 +88,8 @@ protected:
 private:
     friend class ContentHost;
 
+    void DropAdopted(Element& child);
+
     Element* parent_ = nullptr;
     // The children adopted and not yet released, so that each side can drop its link when the other goes.
     std::vector<Element*> adopted_;
