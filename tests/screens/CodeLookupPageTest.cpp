@@ -197,9 +197,8 @@ TEST_F(CodeLookupPageTest, AFoundRecordFillsTheKeyAndTheEightValues) {
     EXPECT_EQ(page->CodeLabel->Text(), Texts::CodePrefix);
     EXPECT_EQ(Values(), (std::vector<std::string>{"", "0", "0", "0", "", "", "", ""})) << "the empty record";
     std::vector<std::string> changed;
-    page->PropertyChanged.Subscribe([&](BindableObject&, const PropertyChangedEventArgs& args) {
-        changed.push_back(args.PropertyName);
-    });
+    const ScopedSubscription subscription = page->PropertyChanged.Subscribe(
+        [&](BindableObject&, const PropertyChangedEventArgs& args) { changed.push_back(args.PropertyName); });
     ScanAndLookUp("(00)340123450000000024");
     ASSERT_TRUE(driver.RunUntil([&] { return page->CodeLabel->Text() == "K-0024"; }, Patience));
     EXPECT_EQ(Values(), (std::vector<std::string>{"Machine parts", "3", "1280", "4.2", "Bay 9", "Inspection",

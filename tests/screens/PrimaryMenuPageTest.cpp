@@ -42,7 +42,7 @@ protected:
         menu = std::dynamic_pointer_cast<PrimaryMenuPage>(driver.VisiblePage());
         ASSERT_TRUE(menu);
         overlay = driver.Find<BusyOverlayView>(Texts::PrimaryMenuBusyOverlayName);
-        overlay->PropertyChanged.Subscribe([this](BindableObject&, const PropertyChangedEventArgs& args) {
+        overlaySubscription = overlay->PropertyChanged.Subscribe([this](BindableObject&, const PropertyChangedEventArgs& args) {
             if (args.PropertyName == "IsVisible")
                 overlayShown.push_back(overlay->IsVisible());
         });
@@ -78,6 +78,8 @@ protected:
     std::shared_ptr<PrimaryMenuPage> menu;
     std::shared_ptr<BusyOverlayView> overlay;
     std::vector<bool> overlayShown;
+    // Ends before what it writes to: the app runs its last work while the base fixture tears it down.
+    ScopedSubscription overlaySubscription;
 };
 
 TEST_F(PrimaryMenuPageTest, ShowsItsHeaderGreetingAndButtons) {

@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(driver.RunUntil([&] { return std::dynamic_pointer_cast<SecondaryMenuPage>(driver.VisiblePage()) != nullptr; }));
         driver.RunUntilIdle();
         menu = std::dynamic_pointer_cast<SecondaryMenuPage>(driver.VisiblePage());
-        menu->BusyOverlay->PropertyChanged.Subscribe([this](BindableObject&, const PropertyChangedEventArgs& args) {
+        overlaySubscription = menu->BusyOverlay->PropertyChanged.Subscribe([this](BindableObject&, const PropertyChangedEventArgs& args) {
             if (args.PropertyName == "IsVisible")
                 overlayShown.push_back(menu->BusyOverlay->IsVisible());
         });
@@ -107,6 +107,8 @@ protected:
 
     std::shared_ptr<SecondaryMenuPage> menu;
     std::vector<bool> overlayShown;
+    // Ends before what it writes to: the app runs its last work while the base fixture tears it down.
+    ScopedSubscription overlaySubscription;
 };
 
 TEST_F(ScanPhotoTest, TheScannerOpensOnceWithItsSettingsAndAgainAfterItCloses) {
