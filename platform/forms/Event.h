@@ -34,20 +34,23 @@ public:
         handlers_ = std::move(next);
         return lastId_;
     }
+
     void Remove(std::uint64_t id) {
         std::lock_guard lock(mutex_);
-        if (!handlers_)
+        if (!handlers_ || std::ranges::none_of(*handlers_, [id](const auto& entry) { return entry.first == id; }))
             return;
         auto next = std::make_shared<Handlers>(*handlers_);
         std::erase_if(*next, [id](const auto& entry) { return entry.first == id; });
         handlers_ = next->empty() ? nullptr : std::move(next);
     }
+
     // The handlers subscribed now. The list is never changed once made (a change makes a new one), so a raise
     // takes it without copying while handlers subscribe and unsubscribe; null when there are none.
     std::shared_ptr<const Handlers> Snapshot() const {
         std::lock_guard lock(mutex_);
         return handlers_;
     }
+
     bool Empty() const {
         std::lock_guard lock(mutex_);
         return !handlers_;

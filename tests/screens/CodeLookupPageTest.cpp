@@ -243,6 +243,10 @@ TEST_F(CodeLookupPageTest, TheScannerTurnsTheDeviceAndTheCloseButtonEndsItsFocus
     Deliver(next, "(00)340123450000000017");
     ASSERT_TRUE(driver.RunUntil([&] { return driver.VisiblePage() == page; }, Patience));
     EXPECT_EQ(static_cast<int>(device.Orientation()), 1);
+    // The lookup it started ends before the app goes: its answer would otherwise arrive with the app gone.
+    ASSERT_TRUE(driver.RunUntil(
+        [&] { return page->CodeLabel->Text() != Texts::CodePrefix || driver.Dialogs().Pending().has_value(); },
+        Patience));
 }
 
 TEST_F(CodeLookupPageTest, ThePhotoIsForTheShownRecordInTheChosenCategory) {
