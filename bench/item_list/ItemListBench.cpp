@@ -5,9 +5,9 @@
 
 #include "app/App.h"
 #include "app/Texts.h"
+#include "bench/common/BenchSandbox.h"
 #include "bench/common/PairedRuns.h"
 #include "contracts/kvar/ItemRecord.h"
-#include "sandbox/Credentials.h"
 #include "sandbox/SampleData.h"
 #include "sandbox/SandboxHost.h"
 #include "screens/ItemListPage.h"
@@ -26,7 +26,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -92,13 +91,7 @@ int main(int argc, char** argv) {
 
     // 1,000 generated items; the 100-item list is the sandbox's own generator's first hundred, served as the
     // list's body while the 100-row side runs.
-    Sandbox::SandboxOptions options;
-    options.KvarPort = 0;
-    options.CargomindPort = 0;
-    options.UsersFile = folder / "users.json";
-    std::ofstream(*options.UsersFile) << R"({"Users": [)" << Sandbox::Credentials::MakeEntry(UserName, "Bench", Password, 1000)
-                                      << "]}";
-    options.UploadFolder = folder / "uploads";
+    Sandbox::SandboxOptions options = Bench::SandboxFor(folder, UserName, Password);
     options.GeneratedItems = 1000;
     Sandbox::SandboxHost sandbox(options);
     ::setenv(std::string(PrimaryApiSettings::EnvironmentVariable).c_str(), sandbox.KvarRoot().c_str(), 1);

@@ -6,6 +6,7 @@
 // and the part header the flow sends.
 //
 // Usage: photo_upload_bench [rounds].
+#include "bench/common/BenchSandbox.h"
 #include "bench/common/PairedRuns.h"
 #include "platform/forms/Application.h"
 #include "platform/media/ExifMetadata.h"
@@ -14,7 +15,6 @@
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/StorageFolder.h"
 #include "platform/storage/TemporaryDataDirectory.h"
-#include "sandbox/Credentials.h"
 #include "sandbox/SandboxHost.h"
 #include "services/AccountService.h"
 #include "services/ApiConstants.h"
@@ -133,13 +133,7 @@ int main(int argc, char** argv)
     fs::create_directories(folder);
 
     // The sandbox on free loopback ports, with a user of our own, and the app's roots pointed at it.
-    Sandbox::SandboxOptions options;
-    options.KvarPort = 0;
-    options.CargomindPort = 0;
-    options.UsersFile = folder / "users.json";
-    std::ofstream(*options.UsersFile) << R"({"Users": [)" << Sandbox::Credentials::MakeEntry(UserName, "Bench", Password, 1000)
-                                      << "]}";
-    options.UploadFolder = folder / "uploads";
+    Sandbox::SandboxOptions options = Bench::SandboxFor(folder, UserName, Password);
     Sandbox::SandboxHost sandbox(options);
     ::setenv(std::string(PrimaryApiSettings::EnvironmentVariable).c_str(), sandbox.KvarRoot().c_str(), 1);
     const fs::path uploads = options.UploadFolder / "kvar";
