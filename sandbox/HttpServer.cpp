@@ -17,7 +17,9 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <latch>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -472,6 +474,15 @@ HttpServer::HttpServer(ServerOptions options, RequestHandler handler) : impl_(st
                                  ec.message());
     impl_->Accept();
     impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });
+    // Every thread has started before the server is handed out, so none of their start-up falls into a later
+    // moment when the process is short of something (a test that uses up every file descriptor, where a
+    // sanitizer's first check in a starting thread needs a descriptor of its own).
+    // Each job holds the latch: a waiter may still be waking from it after the constructor has gone on.
+    const auto started = std::make_shared<std::latch>(WorkerThreads + 1);
+    for (std::size_t i = 0; i < WorkerThreads; ++i)
+        net::post(impl_->workers, [started] { started->arrive_and_wait(); });
+    net::post(impl_->io, [started] { started->count_down(); });
+    started->wait();
 }
 
 HttpServer::~HttpServer() {
