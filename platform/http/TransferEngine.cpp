@@ -1,4 +1,5 @@
 #include "platform/http/TransferEngine.h"
+#include "platform/http/Transfers.h"
 
 #include "platform/http/HttpExceptions.h"
 #include "platform/http/detail/Text.h"
@@ -7,6 +8,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <map>
@@ -16,6 +19,9 @@
 
 namespace Platform::Http::Detail {
 namespace {
+
+// Trivially destroyed, so a transfer failed by the engine's stop at exit can still count itself out.
+constinit std::atomic<std::size_t> transfersInFlight{0};
 
 // The exception is made inside, so its temporary is gone before the caller hands the copy on.
 std::exception_ptr RequestError(const std::string& message) {
@@ -49,13 +55,15 @@ struct Transfer {
     std::exception_ptr callbackError; // an exception stopped in a callback, reported when the transfer ends
     char error[CURL_ERROR_SIZE] = {};
 
-    explicit Transfer(TransferRequest r) : request(std::move(r)) {}
+    explicit Transfer(TransferRequest r) : request(std::move(r)) { ++transfersInFlight; }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
+    // A transfer is destroyed only after its task has completed and what resumed inline on this thread ran.
     ~Transfer() {
         if (easy)
             curl_easy_cleanup(easy);
         curl_slist_free_all(headerList);
+        --transfersInFlight;
     }
 
     // NOTE: no exception may cross a libcurl callback: each callback catches everything, keeps it for
@@ -435,3 +443,17 @@ Task<HttpResponsePtr> StartTransfer(TransferRequest request) {
 }
 
 } // namespace Platform::Http::Detail
+
+namespace Platform::Http {
+
+bool WaitForTransfersIdle(std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (Detail::transfersInFlight.load() != 0) {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace Platform::Http

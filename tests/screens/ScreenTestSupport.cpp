@@ -11,6 +11,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/Entry.h"
 #include "platform/forms/Image.h"
+#include "platform/http/Transfers.h"
 #include "platform/ios/UIApplication.h"
 #include "platform/media/Camera.h"
 #include "platform/media/SamplePhotoSource.h"
@@ -104,12 +105,14 @@ ScreenTest::~ScreenTest() {
     EXPECT_TRUE(driver.RunUntil([&] { return std::filesystem::is_directory(folder); }));
     driver.Dialogs().CancelAll();
     driver.RunUntilIdle();
-    // Work ending on a worker (the last steps of an upload, a reload) may hold the last reference to a page: it
-    // finishes before the app goes, or the page would be torn down on the worker while its parent is torn down
-    // here. Workers and the UI thread may hand work to each other, so both run until neither has any.
+    // Work ending on a worker or on the transfer thread (the last steps of an upload, a reload, an answer on its
+    // way) may hold the last reference to a page: it finishes before the app goes, or the page would be torn
+    // down on that thread while its parent is torn down here. Transfers, workers and the UI thread may hand work
+    // to each other, so all run until none has any.
     for (int round = 0; round < 100; ++round) {
-        const bool idle = Platform::WaitForWorkersIdle(std::chrono::milliseconds(50));
-        if (driver.RunUntilIdle() == 0 && idle)
+        const bool transfersIdle = Platform::Http::WaitForTransfersIdle(std::chrono::milliseconds(50));
+        const bool workersIdle = Platform::WaitForWorkersIdle(std::chrono::milliseconds(50));
+        if (driver.RunUntilIdle() == 0 && transfersIdle && workersIdle)
             break;
     }
     uiApplication_->Terminate();

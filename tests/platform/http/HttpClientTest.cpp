@@ -2,6 +2,7 @@
 
 #include "platform/http/HttpClient.h"
 #include "platform/http/MultipartFormDataContent.h"
+#include "platform/http/Transfers.h"
 #include "platform/json/FieldTable.h"
 #include "platform/tasks/UiLoop.h"
 #include "sandbox/HttpServer.h"
@@ -256,6 +257,17 @@ TEST_F(HttpClientTest, TransportFailuresFailTheTask) {
         closed = gone.Origin();
     }
     EXPECT_THROW(client.GetAsync(closed + "/").Result(), HttpRequestException);
+}
+
+TEST_F(HttpClientTest, ARequestCountsAsUnderWayUntilItsTaskHasCompleted) {
+    HttpClient client;
+    server_.SetFault("GET", "/slow", Fault::WithDelay(std::chrono::milliseconds(300)));
+    auto task = client.GetAsync(Url("/slow"));
+    EXPECT_FALSE(WaitForTransfersIdle(std::chrono::milliseconds(20)));
+    EXPECT_FALSE(task.IsCompleted());
+    EXPECT_TRUE(WaitForTransfersIdle(std::chrono::seconds(10)));
+    EXPECT_TRUE(task.IsCompleted());
+    EXPECT_TRUE(task.Result()->IsSuccessStatusCode());
 }
 
 TEST_F(HttpClientTest, RefusedRequestsNeverLeaveTheClient) {
