@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 using namespace Platform::Http;
@@ -261,10 +262,17 @@ TEST_F(HttpClientTest, TransportFailuresFailTheTask) {
 
 TEST_F(HttpClientTest, ARequestCountsAsUnderWayUntilItsTaskHasCompleted) {
     HttpClient client;
-    server_.SetFault("GET", "/slow", Fault::WithDelay(std::chrono::milliseconds(300)));
-    auto task = client.GetAsync(Url("/slow"));
+    // The server holds its answer until the test lets it go, so no timing decides what is under way.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    respond_ = [released](const SandboxRequest&) {
+        released.wait();
+        return SandboxResponse::Json("{}");
+    };
+    auto task = client.GetAsync(Url("/held"));
     EXPECT_FALSE(WaitForTransfersIdle(std::chrono::milliseconds(20)));
     EXPECT_FALSE(task.IsCompleted());
+    release.set_value();
     EXPECT_TRUE(WaitForTransfersIdle(std::chrono::seconds(10)));
     EXPECT_TRUE(task.IsCompleted());
     EXPECT_TRUE(task.Result()->IsSuccessStatusCode());
