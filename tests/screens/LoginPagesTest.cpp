@@ -219,7 +219,8 @@ TEST_P(BothLoginPagesTest, ASecondLoginTapWhileSigningInIsIgnored) {
 }
 
 TEST_P(BothLoginPagesTest, CancelWhileSigningInDropsTheAnswer) {
-    server.SetFault("POST", area.LoginPath, Fault::WithDelay(std::chrono::milliseconds(200)));
+    // Long enough that the cancel below lands while the sign-in is under way, even on a loaded machine.
+    server.SetFault("POST", area.LoginPath, Fault::WithDelay(std::chrono::seconds(1)));
     auto page = OpenLogin(area);
     TypeAndLogIn(UserName, Password);
     ASSERT_TRUE(driver.RunUntil([&] { return server.Requests().size() == 2; }));
@@ -318,7 +319,7 @@ TEST_F(SendUserNameTest, AFailedSendIsNotSentAndTapsWhileSendingAreIgnored) {
     ExpectAlert(page, Texts::SendTitle, Texts::UserNameNotSentMessage);
 
     Kvar().ClearRequests();
-    Kvar().SetFault("POST", SendUserNamePath, Fault::WithDelay(std::chrono::milliseconds(100)));
+    Kvar().SetFault("POST", SendUserNamePath, Fault::WithDelay(std::chrono::seconds(1)));
     Send();
     Send(); // both while the first send is under way
     ClickButton(Texts::LoginCaption);

@@ -87,7 +87,8 @@ TEST_F(OverviewPageTest, BackFromTheFormReloadsBothListsWithANewHeadingRow) {
 }
 
 TEST_F(OverviewPageTest, AppearingAgainWhileLoadingNeitherClearsNorLoadsTwice) {
-    Kvar().SetFault("GET", "/api/periods", Fault::WithDelay(600ms));
+    // Long enough that the form opens and closes while the periods load, even on a loaded machine.
+    Kvar().SetFault("GET", "/api/periods", Fault::WithDelay(2s));
     OpenOverview(false);
     ASSERT_TRUE(driver.RunUntil([&] { return overview->QuantityList->Children().Count() == 4; }, Patience));
     OpenForm();
@@ -162,7 +163,7 @@ TEST_F(OverviewPageTest, AFailedLoadKeepsWhatWasShownAndThePageNeverReloads) {
 }
 
 TEST_F(OverviewPageTest, BackAndNewRequestActAtOnceWhileALoadRuns) {
-    Kvar().SetFault("GET", "/api/quantities", Fault::WithDelay(500ms));
+    Kvar().SetFault("GET", "/api/quantities", Fault::WithDelay(2s));
     OpenOverview(false);
     OpenForm();
     ClickButton(Texts::BackText);

@@ -200,7 +200,7 @@ TEST_F(RequestFormPageTest, AnAmountThatIsNoNumberSendsNothingAndSaysSo) {
 TEST_F(RequestFormPageTest, TwoConfirmedTapsSendTwoRequestsAndCloseTheFormOnce) {
     Open();
     TypeAmount("1");
-    Kvar().SetFault("PUT", SubmitPath, Fault::WithDelay(300ms));
+    Kvar().SetFault("PUT", SubmitPath, Fault::WithDelay(1s)); // the second tap lands while the first is under way
     Submit();
     Submit();
     ASSERT_TRUE(Kvar().WaitForRequests(2, Patience));
