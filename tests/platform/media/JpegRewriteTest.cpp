@@ -17,6 +17,16 @@ using namespace Platform::Media;
 
 namespace {
 
+// Pixels no encoder or scaler can treat as flat, the same for a seed on every run.
+Bitmap Noise(int width, int height, std::uint32_t seed) {
+    Bitmap noise(width, height);
+    for (auto& byte : noise.Pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(seed >> 24);
+    }
+    return noise;
+}
+
 TEST(ExifMetadataTest, ReadsEveryRecordedOrientationAndRefusesOthers)
 {
     const auto jpeg = EncodeJpeg(StoredQuadrants(32, 16, 1), 90);
@@ -52,12 +62,7 @@ TEST(JpegCodecTest, DecodesAtTheSmallestDctScaleThatCoversTheBound)
 // file must fail or pass the same way, with the same words.
 TEST(JpegCodecTest, ReadingRowByRowGivesWhatTheWholeDecodeGives)
 {
-    Bitmap noise(301, 203);
-    std::uint32_t state = 777;
-    for (auto& byte : noise.Pixels) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<std::uint8_t>(state >> 24);
-    }
+    const Bitmap noise = Noise(301, 203, 777);
     const auto subsampled = EncodeJpeg(noise, 50);
     const auto full = EncodeJpeg(noise, 95);
     // Bytes of the picture data spoilt: the decoder warns and goes on.
@@ -167,12 +172,7 @@ TEST(ImageDrawingTest, ScalingUprightLandsEveryOrientationUpright)
 // orientation scales the same stored pixels, so its result is exactly the upright turn of the others'.
 TEST(ImageDrawingTest, ScalingUprightInReusedMemoryEqualsThePassesOneByOne)
 {
-    Bitmap stored(1200, 900);
-    std::uint32_t state = 12345;
-    for (auto& byte : stored.Pixels) {
-        state = state * 1664525u + 1013904223u;
-        byte = static_cast<std::uint8_t>(state >> 24);
-    }
+    const Bitmap stored = Noise(1200, 900, 12345);
     for (const auto& [width, height] : {std::pair{1000, 700}, std::pair{1200, 800}, std::pair{900, 900}}) {
         const Bitmap columns = Resample(stored, stored.Width, height);
         const Bitmap turn = DrawUpright(columns, ImageOrientation::LeftMirrored);
