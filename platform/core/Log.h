@@ -7,7 +7,9 @@
 namespace Platform {
 
 // The diagnostic log: takes a text or an error. Lines go to standard error unless a sink is installed
-// (tests install one to see what was written). Callers never pass secrets: the login token stays out.
+// (tests install one to see what was written). A line is written with its control characters, stray bytes
+// and backslashes escaped (\n, \r, \t, \xNN, \\), so a text from outside cannot drive the terminal or forge a
+// line. Callers never pass secrets: the login token stays out.
 class Log {
 public:
     using Sink = std::function<void(std::string_view line)>;
