@@ -178,7 +178,6 @@ Platform::FireAndForget ItemDetailPage::OnSendClicked(BindableObject&, const Eve
     if (!Item())
         co_return;
     const auto mainPage = ScreenSupport::MainPage();
-    // NOTE: every awaited task is a named local: GCC 12 destroys temporaries of a co_await expression twice.
     const auto confirmation = mainPage->DisplayAlert(Texts::SendText, Texts::SendQuestion, Texts::YesText, Texts::NoText);
     if (!co_await confirmation)
         co_return;

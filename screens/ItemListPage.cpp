@@ -69,7 +69,6 @@ void ItemListPage::OnBackClicked(BindableObject&, const EventArgs&) { Forget(Nav
 
 Task<> ItemListPage::LoadItemsAsync() {
     try {
-        // NOTE: awaited tasks are named locals: GCC 12 destroys temporaries of a co_await expression twice.
         const auto reachable = PrimaryApiClient::IsServerReachableAsync();
         if (!co_await reachable)
             co_return;

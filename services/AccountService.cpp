@@ -14,11 +14,13 @@ Task<std::optional<KvarRecord02>> AccountService::LoginAsync(std::string userNam
     KvarRecord01 login;
     login.FirstText = std::move(userName);
     login.SecondText = std::move(password);
-    co_return co_await ReadIfSuccess<KvarRecord02>(PrimaryApiClient::PostJsonAsync(ApiConstants::LoginPath, login));
+    const auto reply = ReadIfSuccess<KvarRecord02>(PrimaryApiClient::PostJsonAsync(ApiConstants::LoginPath, login));
+    co_return co_await reply;
 }
 
 Task<bool> AccountService::SendUserNameAsync(std::string userName) {
     KvarRecord01 request;
     request.FirstText = std::move(userName);
-    co_return co_await FlagIfSuccess(PrimaryApiClient::PostJsonAsync(ApiConstants::SendUserNamePath, request));
+    const auto reply = FlagIfSuccess(PrimaryApiClient::PostJsonAsync(ApiConstants::SendUserNamePath, request));
+    co_return co_await reply;
 }

@@ -116,7 +116,8 @@ Task<HttpResponsePtr> ApiClientCore::SendJson(Fetch sharedClient, HttpMethod met
 Task<bool> ApiClientCore::IsPathReachableAsync(Fetch sharedClient, std::string path) {
     bool reachable = false;
     try {
-        const auto response = co_await sharedClient()->GetAsync(path);
+        const auto reply = sharedClient()->GetAsync(path);
+        const auto response = co_await reply;
         reachable = response->IsSuccessStatusCode();
     } catch (...) {
         reachable = false;
@@ -139,7 +140,8 @@ Task<bool> ApiClientCore::UploadFileAsync(Fetch uploadClient, std::string filePa
     try {
         // Asked of the local storage folder: a path that leads anywhere else is refused before anything is read.
         const auto folder = Platform::Storage::FileSystem::Current().LocalStorage();
-        const auto file = co_await folder->GetFileFromPathAsync(filePath);
+        const auto opening = folder->GetFileFromPathAsync(filePath);
+        const auto file = co_await opening;
         // The open is waited for on this thread, as the storage component's callers do.
         const auto stream = file->OpenAsync(Platform::Storage::FileAccess::Read).Result();
         auto part = StreamToContent(*stream);
@@ -155,7 +157,8 @@ Task<bool> ApiClientCore::UploadFileAsync(Fetch uploadClient, std::string filePa
         const std::string url = std::string(ApiConstants::UploadUrlPrefix) + EscapePathSegment(fileName) +
                                 std::string(ApiConstants::UploadUrlInfix1) + EscapePathSegment(firstUrlPart) +
                                 std::string(ApiConstants::UploadUrlInfix2) + EscapePathSegment(secondUrlPart);
-        const auto response = co_await client->PostAsync(url, std::move(form));
+        const auto reply = client->PostAsync(url, std::move(form));
+        const auto response = co_await reply;
         uploaded = response->IsSuccessStatusCode();
     } catch (...) {
         uploaded = false;

@@ -21,7 +21,8 @@ Task<std::optional<CodeLookupResult>> Lookup(std::string_view prefix, const std:
 Task<std::optional<CodeLookupResult>> CodeLookupService::GetByCodeAsync(std::string code) {
     std::optional<CodeLookupResult> result;
     try {
-        result = co_await Lookup(ApiConstants::CodeLookupPathPrefix, code);
+        const auto lookup = Lookup(ApiConstants::CodeLookupPathPrefix, code);
+        result = co_await lookup;
     } catch (...) {
         result.reset();
     }
@@ -32,7 +33,8 @@ Task<std::optional<CodeLookupResult>> CodeLookupService::GetByCodeAlternateAsync
     std::optional<CodeLookupResult> result;
     std::exception_ptr error;
     try {
-        result = co_await Lookup(ApiConstants::CodeLookupAlternatePathPrefix, code);
+        const auto lookup = Lookup(ApiConstants::CodeLookupAlternatePathPrefix, code);
+        result = co_await lookup;
     } catch (...) {
         error = std::current_exception();
     }

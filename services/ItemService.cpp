@@ -20,21 +20,25 @@ std::string WithId(std::string_view prefix, std::int32_t id) {
 } // namespace
 
 Task<std::optional<std::vector<ItemRecord>>> ItemService::GetItemsAsync() {
-    co_return co_await ReadIfSuccess<std::vector<ItemRecord>>(
-        PrimaryApiClient::GetClient()->GetAsync(ApiConstants::ItemsPath));
+    const auto reply =
+        ReadIfSuccess<std::vector<ItemRecord>>(PrimaryApiClient::GetClient()->GetAsync(ApiConstants::ItemsPath));
+    co_return co_await reply;
 }
 
 Task<std::optional<ItemRecord>> ItemService::GetItemAsync(std::int32_t id) {
     auto client = PrimaryApiClient::GetClient();
-    co_return co_await ReadIfSuccess<ItemRecord>(client->GetAsync(WithId(ApiConstants::ItemPathPrefix, id)));
+    const auto reply = ReadIfSuccess<ItemRecord>(client->GetAsync(WithId(ApiConstants::ItemPathPrefix, id)));
+    co_return co_await reply;
 }
 
 Task<bool> ItemService::PostActionOneAsync(std::int32_t id) {
     auto client = PrimaryApiClient::GetClient();
-    co_return co_await FlagIfSuccess(client->PostAsync(WithId(ApiConstants::ItemActionOnePathPrefix, id), nullptr));
+    const auto reply = FlagIfSuccess(client->PostAsync(WithId(ApiConstants::ItemActionOnePathPrefix, id), nullptr));
+    co_return co_await reply;
 }
 
 Task<bool> ItemService::PostActionTwoAsync(std::int32_t id) {
     auto client = PrimaryApiClient::GetClient();
-    co_return co_await FlagIfSuccess(client->PostAsync(WithId(ApiConstants::ItemActionTwoPathPrefix, id), nullptr));
+    const auto reply = FlagIfSuccess(client->PostAsync(WithId(ApiConstants::ItemActionTwoPathPrefix, id), nullptr));
+    co_return co_await reply;
 }

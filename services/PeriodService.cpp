@@ -10,15 +10,18 @@ using ServicesDetail::FlagIfSuccess;
 using ServicesDetail::ReadIfSuccess;
 
 Task<std::optional<std::vector<KvarRecord07>>> PeriodService::GetQuantitiesAsync() {
-    co_return co_await ReadIfSuccess<std::vector<KvarRecord07>>(
+    const auto reply = ReadIfSuccess<std::vector<KvarRecord07>>(
         PrimaryApiClient::GetClient()->GetAsync(ApiConstants::QuantitiesPath));
+    co_return co_await reply;
 }
 
 Task<std::optional<std::vector<PeriodRequest>>> PeriodService::GetPeriodsAsync() {
-    co_return co_await ReadIfSuccess<std::vector<PeriodRequest>>(
+    const auto reply = ReadIfSuccess<std::vector<PeriodRequest>>(
         PrimaryApiClient::GetClient()->GetAsync(ApiConstants::PeriodsPath));
+    co_return co_await reply;
 }
 
 Task<bool> PeriodService::SubmitPeriodAsync(PeriodRequest request) {
-    co_return co_await FlagIfSuccess(PrimaryApiClient::PutJsonAsync(ApiConstants::SubmitPeriodPath, request));
+    const auto reply = FlagIfSuccess(PrimaryApiClient::PutJsonAsync(ApiConstants::SubmitPeriodPath, request));
+    co_return co_await reply;
 }

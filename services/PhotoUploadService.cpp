@@ -14,5 +14,6 @@ Task<bool> PhotoUploadService::UploadPhotoAsync(std::string recordKey, std::vect
     auto client = SecondaryApiClient::GetClient();
     const std::string path = std::string(ApiConstants::PhotoUploadPathPrefix) + EscapePathSegment(recordKey) +
                              std::string(ApiConstants::PathSeparator) + EscapePathSegment(category);
-    co_return co_await ServicesDetail::FlagIfSuccess(client->PostAsync(path, std::move(form)));
+    const auto reply = ServicesDetail::FlagIfSuccess(client->PostAsync(path, std::move(form)));
+    co_return co_await reply;
 }

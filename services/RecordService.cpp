@@ -14,12 +14,14 @@ using ServicesDetail::ReadIfSuccess;
 
 Task<std::optional<std::vector<RecordEntry>>> RecordService::GetRecordsAsync(std::int32_t number) {
     auto client = SecondaryApiClient::GetClient();
-    co_return co_await ReadIfSuccess<std::vector<RecordEntry>>(
+    const auto reply = ReadIfSuccess<std::vector<RecordEntry>>(
         client->GetAsync(std::string(ApiConstants::RecordsPathPrefix) + std::to_string(number)));
+    co_return co_await reply;
 }
 
 Task<bool> RecordService::UploadPhotoAsync(std::int32_t recordId, std::vector<std::uint8_t> photo) {
     auto form = ServicesDetail::MakePhotoForm(std::move(photo), std::to_string(recordId));
     auto client = SecondaryApiClient::GetClient();
-    co_return co_await FlagIfSuccess(client->PostAsync(ApiConstants::RecordPhotoPath, std::move(form)));
+    const auto reply = FlagIfSuccess(client->PostAsync(ApiConstants::RecordPhotoPath, std::move(form)));
+    co_return co_await reply;
 }

@@ -17,16 +17,17 @@ Platform::Task<std::optional<T>> ReadIfSuccess(Platform::Task<Platform::Http::Ht
     const auto response = co_await request;
     if (!response->IsSuccessStatusCode())
         co_return std::nullopt;
-    co_return co_await response->Content().template ReadAsAsync<std::optional<T>>();
+    const auto reading = response->Content().template ReadAsAsync<std::optional<T>>();
+    co_return co_await reading;
 }
 
 // Flag pattern: false unless the status is a success, then the body read as a JSON boolean.
 inline Platform::Task<bool> FlagIfSuccess(Platform::Task<Platform::Http::HttpResponsePtr> request) {
     const auto response = co_await request;
-    bool result = false;
-    if (response->IsSuccessStatusCode())
-        result = co_await response->Content().ReadAsAsync<bool>();
-    co_return result;
+    if (!response->IsSuccessStatusCode())
+        co_return false;
+    const auto reading = response->Content().ReadAsAsync<bool>();
+    co_return co_await reading;
 }
 
 } // namespace ServicesDetail

@@ -12,6 +12,7 @@ Task<std::optional<CargomindRecord16>> SecondaryAccountService::LoginAsync(std::
     CargomindRecord10 login;
     login.FirstText = std::move(userName);
     login.SecondText = std::move(password);
-    co_return co_await ServicesDetail::ReadIfSuccess<CargomindRecord16>(
+    const auto reply = ServicesDetail::ReadIfSuccess<CargomindRecord16>(
         SecondaryApiClient::PostJsonAsync(ApiConstants::SecondaryLoginPath, login));
+    co_return co_await reply;
 }

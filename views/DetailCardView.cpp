@@ -136,15 +136,19 @@ Platform::FireAndForget DetailCardView::OnActionClicked(BindableObject&, const E
     if (!mainPage)
         throw std::logic_error("DetailCardView: the confirmation needs the application's main page");
 
-    bool confirmed = co_await mainPage->DisplayAlert(Texts::ConfirmationTitle, Texts::CardActionQuestion,
-                                                     Texts::YesText, Texts::NoText);
-    if (!confirmed)
+    const auto confirmation =
+        mainPage->DisplayAlert(Texts::ConfirmationTitle, Texts::CardActionQuestion, Texts::YesText, Texts::NoText);
+    if (!co_await confirmation)
         co_return;
-    if (!co_await PrimaryApiClient::IsServerReachableAsync())
+    const auto reachable = PrimaryApiClient::IsServerReachableAsync();
+    if (!co_await reachable)
         co_return;
     // The status goes into the entry whose action was sent, even if the entry changed meanwhile.
     auto entry = Item();
-    if (!entry || !co_await ItemService::PostActionOneAsync(entry->Id))
+    if (!entry)
+        co_return;
+    const auto sent = ItemService::PostActionOneAsync(entry->Id);
+    if (!co_await sent)
         co_return;
 
     ActionButton->SetIsVisible(false);

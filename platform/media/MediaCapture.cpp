@@ -76,8 +76,6 @@ Task<std::shared_ptr<MediaFile>> MediaCapture::TakePhotoAsync(MediaCaptureOption
                                      .Quality = options.CompressionQuality(),
                                      .Upright = options.RotateImage,
                                      .KeepMetadata = options.SaveMetaData};
-    // NOTE: the work is a named local, not a temporary in the co_await expression: GCC 12 destroys
-    // temporaries captured there twice.
     auto writePhoto = [&captured, develop, folder, name] {
         std::vector<std::uint8_t> photo = Camera::Develop(captured, develop);
         const std::filesystem::path path = Camera::Keep(folder, name, photo);

@@ -24,8 +24,6 @@ Task<std::shared_ptr<MediaFile>> MediaPicker::TakePhotoAsync(MediaPickerOptions 
                                      .Quality = options.PercentQuality.value_or(Camera::FullQuality),
                                      .Upright = false,
                                      .KeepMetadata = true};
-    // NOTE: the work is a named local, not a temporary in the co_await expression: GCC 12 destroys
-    // temporaries captured there twice.
     auto developPhoto = [&captured, develop, save = options.SaveMediaOnCapture] {
         std::vector<std::uint8_t> photo = Camera::Develop(captured, develop);
         if (save)

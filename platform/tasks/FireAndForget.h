@@ -18,7 +18,8 @@ namespace Platform {
 //
 //     FireAndForget LoginPage::OnLoginClicked(BindableObject&, const EventArgs&) {
 //         auto name = userNameEntry_->Text();           // sender and args: read before the first co_await
-//         if (!co_await PrimaryApiClient::IsServerReachableAsync()) { ... }
+//         const auto reachable = PrimaryApiClient::IsServerReachableAsync();
+//         if (!co_await reachable) { ... }               // a named local is awaited: see Task.h
 //         userNameEntry_->...                            // safe: the frame holds the page
 //     }
 //

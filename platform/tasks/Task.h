@@ -206,6 +206,18 @@ Task<void> MakeDelay(std::chrono::milliseconds delay);
 //
 // A coroutine lambda must not capture: the lambda object dies when the call returns, before the body resumes.
 // Pass what the body needs as parameters (they are copied into the frame).
+//
+// In a coroutine, await a named local, never a temporary:
+//
+//     const auto reply = client->GetAsync(path);
+//     const auto response = co_await reply;
+//
+// NOTE: g++ 12 destroys some temporaries of a full-expression that holds a co_await twice, at every
+// optimisation level: an object built in place from braces or a lambda (a closure's captures, an aggregate),
+// also when it is only an argument of the awaited call, as in `co_await Task<>::Run([page] { ... })`; the
+// captured shared_ptr is then released twice. A task or string returned by a call is spared, but one form is
+// easier to keep than a list of what is spared, and the named local's initializer holds no co_await, so its
+// temporaries die once. (clang is not affected.)
 template <class T>
 class [[nodiscard]] Task {
 public:
