@@ -170,7 +170,8 @@ private:
             x += (room.width() - width) / 2;
         else if (horizontal & Qt::AlignRight)
             x += room.width() - width;
-        DrawnText drawn{text, QRectF(x, room.center().y() - metrics.height() / 2, width, metrics.height()), std::nullopt};
+        const QRectF ink(x, room.center().y() - metrics.height() / 2, width, metrics.height());
+        DrawnText drawn{text, ink, std::nullopt};
         if (width > room.width() + Slack)
             drawn.Fault = "does not fit its width: the text is " + Pixels(width) + " wide, the field shows " +
                           Pixels(room.width());

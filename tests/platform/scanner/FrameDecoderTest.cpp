@@ -112,8 +112,8 @@ TEST(FrameSourceTest, CameraFramesShowTheViewfinderUpright)
 {
     // Its clock stands still: the viewfinder shows what the next capture takes until a capture moves it on.
     const auto now = std::chrono::steady_clock::now();
-    auto camera = std::make_shared<Platform::Media::SamplePhotoSource>(Platform::Media::SamplePhotoSource::DefaultFolder(),
-                                                                        [now] { return now; });
+    using Platform::Media::SamplePhotoSource;
+    auto camera = std::make_shared<SamplePhotoSource>(SamplePhotoSource::DefaultFolder(), [now] { return now; });
     CameraFrameSource frames(camera);
     const FrameDecoder decoder(Code128Only(true));
     const char* expected[] = {"00340123450000000017", "PKG-100231", "PKG-100232", "PKG-100233", "PKG-100234"};
