@@ -18,19 +18,22 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: fieldapp [--data-dir DIR] [--scenario FILE [--screenshot DIR]]\n"
+    "usage: fieldapp [--data-dir DIR] [--scenario FILE [--screenshot DIR] [--check-layout]]\n"
     "  --data-dir DIR    keep the app's data (storage folder, login, preferences) in DIR instead of the\n"
     "                    user's data folder\n"
     "  --scenario FILE   run headless: launch the app, take the steps of FILE (see app/scenarios/) and print the\n"
     "                    screen after each step; the exit code is 0 when every step passed, 1 when one failed\n"
     "  --screenshot DIR  with --scenario: also draw the screen after the start and after each step, off screen,\n"
     "                    to DIR/NN-....png (no display needed)\n"
+    "  --check-layout    with --screenshot: also fail the run when, after a step, a text does not fit its\n"
+    "                    element or an element lies partly outside the window; each fault is named once\n"
     "Without --scenario the app opens its window; that needs a display (DISPLAY or WAYLAND_DISPLAY).\n";
 
 constexpr const char* NoDisplay =
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     std::optional<std::string> scenario;
     std::optional<std::filesystem::path> screenshots;
+    bool checkLayout = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const auto& arg = args[i];
         if (arg == "--scenario" || arg == "--data-dir" || arg == "--screenshot") {
@@ -76,6 +80,8 @@ int main(int argc, char** argv) {
                 screenshots = value;
             else
                 Platform::Storage::DataDirectory::SetPath(value);
+        } else if (arg == "--check-layout") {
+            checkLayout = true;
         } else if (arg == "--help" || arg == "-h") {
             std::cout << Usage;
             return 0;
@@ -86,6 +92,10 @@ int main(int argc, char** argv) {
     }
     if (screenshots && !scenario) {
         std::cerr << "fieldapp: --screenshot draws the screens of a scenario: give one with --scenario\n" << Usage;
+        return 2;
+    }
+    if (checkLayout && !screenshots) {
+        std::cerr << "fieldapp: --check-layout looks at the drawn screens: give --screenshot DIR\n" << Usage;
         return 2;
     }
 
@@ -107,6 +117,7 @@ int main(int argc, char** argv) {
             Platform::Desktop::StartOffscreen();
             std::unique_ptr<Platform::Desktop::OffscreenScreen> screen;
             bool saved = true;
+            std::set<std::string> faults;
             ScenarioWatcher watcher;
             watcher.Launched = [&](const std::shared_ptr<Platform::Forms::Application>& application) {
                 screen = std::make_unique<Platform::Desktop::OffscreenScreen>();
@@ -118,10 +129,14 @@ int main(int argc, char** argv) {
                     std::cerr << "fieldapp: cannot write " << file << "\n";
                     saved = false;
                 }
+                if (checkLayout)
+                    for (const auto& fault : screen->CheckLayout())
+                        if (faults.insert(fault.Describe()).second)
+                            std::cerr << "fieldapp: layout: " << fault.Describe() << "\n";
             };
             const int result = RunScenarioFile(*scenario, std::cout, std::cerr, watcher);
             screen.reset();
-            return result == 0 && !saved ? 1 : result;
+            return result == 0 && (!saved || !faults.empty()) ? 1 : result;
         }
         if (!Platform::Desktop::HasDisplay()) {
             std::cerr << NoDisplay;

@@ -15,7 +15,8 @@ namespace Platform::Desktop {
 
 // The camera of the desktop window. Taking a photo asks the user: the next sample photo, or any JPEG file
 // they choose; closing the question is closing the camera. The viewfinder (what the scanner page sees) shows
-// the sample photos, or an image file the user points it at.
+// the sample photos one after the other, a few seconds each (see SamplePhotoSource), or an image file the user
+// points it at.
 class DesktopCamera final : public Media::ImageSource {
 public:
     // window: what the camera's questions stand over; called on the UI thread.

@@ -119,6 +119,13 @@ QImage OffscreenScreen::Render() {
     return screen_->Render();
 }
 
+std::vector<LayoutFault> OffscreenScreen::CheckLayout() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    screen_->Sync();
+    return Desktop::CheckLayout(*screen_);
+}
+
 bool OffscreenScreen::Save(const std::filesystem::path& file) { return Render().save(QString::fromStdString(file.string()), "PNG"); }
 
 } // namespace Platform::Desktop

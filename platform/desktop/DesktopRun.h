@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/LayoutCheck.h"
 #include "platform/forms/Forward.h"
 
 #include <QImage>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform::Desktop {
 
@@ -40,6 +42,9 @@ public:
     QImage Render();
     // Render, written as a PNG file; false when it cannot be written.
     bool Save(const std::filesystem::path& file);
+    // Runs Qt's pending events and layout, then looks for text that does not fit and elements outside the
+    // window (see CheckLayout).
+    std::vector<LayoutFault> CheckLayout();
 
 private:
     std::unique_ptr<ScreenWidget> screen_;

@@ -1,9 +1,22 @@
 #include "platform/desktop/DeviceOverlay.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace Platform::Desktop {
+namespace {
+
+constexpr const char* Clock = "9:41";
+
+QFont ClockFont() {
+    QFont font("DejaVu Sans");
+    font.setPixelSize(15);
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
 
 DeviceOverlay::DeviceOverlay(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -17,20 +30,47 @@ void DeviceOverlay::SetInsets(const Forms::Thickness& insets) {
     update();
 }
 
+// The status bar sits in the middle of the top inset, clear of the notch.
+QRectF DeviceOverlay::StatusBar() const {
+    return {insets_.Left + 24, 0, width() - insets_.HorizontalThickness() - 48, insets_.Top};
+}
+
+QRectF DeviceOverlay::Battery() const {
+    const QRectF bar = StatusBar();
+    return {bar.right() - 27, bar.center().y() - 6, 24, 12};
+}
+
+QRectF DeviceOverlay::Indicator() const {
+    const double width = 134;
+    return {(this->width() - width) / 2, height() - insets_.Bottom / 2 - 2.5, width, 5};
+}
+
+std::vector<QRectF> DeviceOverlay::Marks() const {
+    std::vector<QRectF> marks;
+    if (insets_.Top > 0) {
+        const QRectF bar = StatusBar();
+        const QFontMetricsF metrics(ClockFont());
+        const QRectF clock = metrics.boundingRect(Clock);
+        marks.emplace_back(bar.left(), bar.center().y() - clock.height() / 2, clock.width(), clock.height());
+        // The signal bars to the end of the battery's tip.
+        const QRectF battery = Battery();
+        marks.emplace_back(battery.left() - 30, battery.top(), battery.right() + 3 - (battery.left() - 30),
+                           battery.height());
+    }
+    if (insets_.Bottom > 0)
+        marks.push_back(Indicator());
+    return marks;
+}
+
 void DeviceOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink(0, 0, 0, 200);
     if (insets_.Top > 0) {
-        // The status bar sits in the middle of the top inset, clear of the notch.
-        const QRectF bar(insets_.Left + 24, 0, width() - insets_.HorizontalThickness() - 48, insets_.Top);
-        QFont font("DejaVu Sans");
-        font.setPixelSize(15);
-        font.setBold(true);
-        painter.setFont(font);
+        painter.setFont(ClockFont());
         painter.setPen(ink);
-        painter.drawText(bar, Qt::AlignVCenter | Qt::AlignLeft, "9:41");
-        const QRectF battery(bar.right() - 27, bar.center().y() - 6, 24, 12);
+        painter.drawText(StatusBar(), Qt::AlignVCenter | Qt::AlignLeft, Clock);
+        const QRectF battery = Battery();
         painter.setPen(QPen(ink, 1));
         painter.drawRoundedRect(battery, 3, 3);
         painter.fillRect(battery.adjusted(2, 2, -6, -2), ink);
@@ -41,10 +81,8 @@ void DeviceOverlay::paintEvent(QPaintEvent*) {
         }
     }
     if (insets_.Bottom > 0) {
-        const double width = 134;
-        const QRectF indicator((this->width() - width) / 2, height() - insets_.Bottom / 2 - 2.5, width, 5);
         QPainterPath path;
-        path.addRoundedRect(indicator, 2.5, 2.5);
+        path.addRoundedRect(Indicator(), 2.5, 2.5);
         painter.fillPath(path, ink);
     }
 }

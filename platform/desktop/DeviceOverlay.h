@@ -2,7 +2,10 @@
 
 #include "platform/forms/Thickness.h"
 
+#include <QRectF>
 #include <QWidget>
+
+#include <vector>
 
 namespace Platform::Desktop {
 
@@ -13,10 +16,17 @@ public:
     explicit DeviceOverlay(QWidget* parent);
     void SetInsets(const Forms::Thickness& insets);
 
+    // Where it draws over the page: the clock, the status icons and the home indicator, in its coordinates.
+    std::vector<QRectF> Marks() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QRectF StatusBar() const;
+    QRectF Battery() const;
+    QRectF Indicator() const;
+
     Forms::Thickness insets_;
 };
 

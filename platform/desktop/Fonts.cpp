@@ -137,6 +137,13 @@ WrappedText::WrappedText(const QString& text, const QFont& font, double widthLim
         widest = std::max(widest, line.naturalTextWidth());
     }
     layout_.endLayout();
+    for (int i = 0; i + 1 < layout_.lineCount(); ++i) {
+        const QTextLine line = layout_.lineAt(i);
+        const int end = line.textStart() + line.textLength();
+        if (end > 0 && end < text.size() && !text[end - 1].isSpace() && text[end] != QChar::LineFeed)
+            brokenInsideWord_ = true;
+    }
+    widerThanLimit_ = widest > lineWidth + 0.01;
     // Whole pixels, rounded up, so that the text always fits the frame it asked for.
     size_ = QSizeF(std::ceil(widest), std::ceil(y));
 }

@@ -34,12 +34,19 @@ public:
     WrappedText(const QString& text, const QFont& font, double widthLimit);
 
     QSizeF Size() const { return size_; }
+    int LineCount() const { return layout_.lineCount(); }
+    // Whether a line had to end inside a word (at no space or line feed: after a hyphen, or anywhere in a word
+    // wider than the line), or a line is wider than the limit even so: the text does not fit that width.
+    bool BrokenInsideWord() const { return brokenInsideWord_; }
+    bool WiderThanLimit() const { return widerThanLimit_; }
     // Draws the lines with their top-left corner at the point, each line aligned within width as given.
     void Draw(class QPainter& painter, QPointF topLeft, double width, Qt::Alignment horizontal) const;
 
 private:
     QTextLayout layout_;
     QSizeF size_;
+    bool brokenInsideWord_ = false;
+    bool widerThanLimit_ = false;
 };
 
 // Measures with the fonts the window paints with, so what the layout engine computes for a text is what the

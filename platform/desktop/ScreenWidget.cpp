@@ -134,6 +134,21 @@ QImage ScreenWidget::Render() {
     return grab().toImage();
 }
 
+void ScreenWidget::ForEachShown(const std::function<void(const Forms::VisualElement&, QWidget&)>& visit) const {
+    std::function<void(const Node&)> walk = [&](const Node& node) {
+        if (!node.Widget->isVisibleTo(this))
+            return;
+        visit(*node.Element, *node.Widget);
+        for (const auto& child : node.Children)
+            if (child)
+                walk(*child);
+    };
+    if (root_)
+        walk(*root_);
+}
+
+std::vector<QRectF> ScreenWidget::DeviceMarks() const { return static_cast<DeviceOverlay*>(deviceOverlay_)->Marks(); }
+
 std::unique_ptr<Detail::RenderNode> ScreenWidget::Build(Forms::VisualElement& element, Node* parent, QWidget* host) {
     auto node = std::make_unique<Node>();
     node->Element = &element;

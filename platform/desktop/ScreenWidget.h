@@ -48,6 +48,11 @@ public:
     // The screen as it looks now, drawn off screen (after a Sync).
     QImage Render();
 
+    // Every element shown now (it and its ancestors visible) with its widget, parents before children.
+    void ForEachShown(const std::function<void(const Forms::VisualElement&, QWidget&)>& visit) const;
+    // Where the device draws over the page (clock, status icons, home indicator), in this widget's coordinates.
+    std::vector<QRectF> DeviceMarks() const;
+
     // Called when the screen turns: its new size.
     std::function<void(QSize)> SizeChanged;
 

@@ -156,7 +156,7 @@ void ButtonWidget::paintEvent(QPaintEvent*) {
         textColor.setAlphaF(0.4f);
     painter.setPen(textColor);
     painter.setFont(font());
-    WrappedText wrapped(text(), font(), std::max(0, width() - 20));
+    WrappedText wrapped(text(), font(), std::max(0, width() - 2 * TextMargin));
     const auto size = wrapped.Size();
     wrapped.Draw(painter, QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size.width(),
                  Qt::AlignHCenter);
@@ -240,7 +240,7 @@ void DateWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(isEnabled() ? QColor(Qt::black) : DisabledText);
     painter.setFont(font());
-    painter.drawText(rect().adjusted(6, 0, -6, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
+    painter.drawText(rect().adjusted(TextMargin, 0, -TextMargin, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
 }
 
 void DateWidget::OpenCalendar() {

@@ -41,6 +41,9 @@ public:
     void SetTextColor(const QColor& color);
     void SetAlignment(Qt::Alignment horizontal, Qt::Alignment vertical);
     const QString& Text() const { return text_; }
+    const QFont& TextFont() const { return font_; }
+    Qt::Alignment HorizontalAlignment() const { return horizontal_; }
+    Qt::Alignment VerticalAlignment() const { return vertical_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,6 +68,8 @@ public:
                  int cornerRadius);
     void SetTextFont(const QFont& font);
     void SetButtonText(const QString& text);
+    // The room the text is wrapped in: the width less a margin at each side.
+    static constexpr int TextMargin = 10;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -111,6 +116,8 @@ public:
     void SetShownText(const QString& text);
     void SetTextFont(const QFont& font);
     void SetDate(QDate date) { date_ = date; }
+    // The room left of and right of the text.
+    static constexpr int TextMargin = 6;
     // The user chose a date in the calendar.
     std::function<void(QDate)> DateChosen;
 

@@ -34,7 +34,8 @@ std::filesystem::path SamplePhotoSource::DefaultFolder()
     return FA_MEDIA_SAMPLES_DIR;
 }
 
-SamplePhotoSource::SamplePhotoSource(std::filesystem::path folder)
+SamplePhotoSource::SamplePhotoSource(std::filesystem::path folder, Clock clock)
+    : clock_(clock ? std::move(clock) : Clock([] { return std::chrono::steady_clock::now(); })), sweepStart_(clock_())
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
@@ -57,6 +58,7 @@ Task<std::vector<std::uint8_t>> SamplePhotoSource::CaptureAsync()
         std::lock_guard lock(mutex_);
         photo = photos_[next_];
         next_ = (next_ + 1) % photos_.size();
+        sweepStart_ = clock_();
     }
     try {
         return Task<std::vector<std::uint8_t>>::FromResult(ReadPhoto(photo));
@@ -72,7 +74,9 @@ std::optional<std::vector<std::uint8_t>> SamplePhotoSource::ViewfinderFrame()
     std::filesystem::path photo;
     {
         std::lock_guard lock(mutex_);
-        photo = photos_[next_];
+        const auto shown = std::max(clock_() - sweepStart_, std::chrono::steady_clock::duration::zero());
+        const auto turns = static_cast<std::size_t>(shown / ViewfinderPeriod);
+        photo = photos_[(next_ + turns) % photos_.size()];
     }
     try {
         return ReadPhoto(photo);

@@ -58,9 +58,9 @@ constexpr const char* CardMarkup = R"(<ContentView xmlns="urn:platform-forms" xm
       <RowDefinition Height="1"/>
     </Grid.RowDefinitions>
     <Grid.ColumnDefinitions>
-      <ColumnDefinition Width="2*"/>
+      <ColumnDefinition Width="1.5*"/>
       <ColumnDefinition Width="*"/>
-      <ColumnDefinition Width="2*"/>
+      <ColumnDefinition Width="1.5*"/>
     </Grid.ColumnDefinitions>
     <Label Style="{StaticResource LabelStyleStrong}" Text="{Binding Item.Reference, Mode=OneWay}" Margin="2,2,0,0"/>
     <Label Grid.Column="1" Style="{StaticResource LabelStyleStrong}"
@@ -90,11 +90,11 @@ constexpr const char* CardMarkup = R"(<ContentView xmlns="urn:platform-forms" xm
 constexpr const char* PeriodRowMarkup = R"(<ContentView xmlns="urn:platform-forms" xmlns:x="urn:platform-forms:markup">
   <Grid RowSpacing="0">
     <Grid.RowDefinitions>
-      <RowDefinition Height="30"/>
+      <RowDefinition Height="40"/>
       <RowDefinition Height="1"/>
     </Grid.RowDefinitions>
     <Grid.ColumnDefinitions>
-      <ColumnDefinition Width="100"/>
+      <ColumnDefinition Width="150"/>
       <ColumnDefinition Width="90"/>
       <ColumnDefinition Width="*"/>
     </Grid.ColumnDefinitions>

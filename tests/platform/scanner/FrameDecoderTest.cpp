@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 using namespace Platform::Scanner;
@@ -109,7 +110,10 @@ TEST(FrameSourceTest, FolderFramesAreUprightAndSkipOtherFiles)
 // way stores them.
 TEST(FrameSourceTest, CameraFramesShowTheViewfinderUpright)
 {
-    auto camera = std::make_shared<Platform::Media::SamplePhotoSource>();
+    // Its clock stands still: the viewfinder shows what the next capture takes until a capture moves it on.
+    const auto now = std::chrono::steady_clock::now();
+    using Platform::Media::SamplePhotoSource;
+    auto camera = std::make_shared<SamplePhotoSource>(SamplePhotoSource::DefaultFolder(), [now] { return now; });
     CameraFrameSource frames(camera);
     const FrameDecoder decoder(Code128Only(true));
     const char* expected[] = {"00340123450000000017", "PKG-100231", "PKG-100232", "PKG-100233", "PKG-100234"};
