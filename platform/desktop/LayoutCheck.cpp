@@ -105,10 +105,8 @@ struct DrawnText {
 
 class Checker {
 public:
-    explicit Checker(ScreenWidget& screen) : screen_(screen), window_(QRectF(screen.rect())) {
-        for (const auto& mark : screen.DeviceMarks())
-            marks_.push_back(mark);
-    }
+    explicit Checker(ScreenWidget& screen)
+        : screen_(screen), window_(QRectF(screen.rect())), marks_(screen.DeviceMarks()) {}
 
     void Look(const Forms::VisualElement& element, QWidget& widget) {
         const QRectF frame = OnScreen(widget, screen_);
