@@ -16,6 +16,10 @@ public:
     static void Report(std::exception_ptr error) noexcept;
 
     // Returns the handler that was installed before; an empty handler leaves only the log.
+    // NOTE: the handler runs on the thread that caught the error, which still holds the exception until the
+    // handler returns. A handler that hands the error to another thread hands on what it needs (its message),
+    // not the exception_ptr: the last reference would otherwise be dropped on either thread, ordered only by
+    // libstdc++'s reference count, which ThreadSanitizer does not see.
     static Handler SetHandler(Handler handler);
 };
 

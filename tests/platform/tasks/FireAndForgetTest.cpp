@@ -44,8 +44,8 @@ TEST_F(FireAndForgetTest, EscapingExceptionIsReportedAndTheLoopGoesOn) {
     EXPECT_EQ(trace.Entries(), (Entries{"handler starts", "next action", "handler fails"}));
     auto reported = Reported();
     ASSERT_EQ(reported.size(), 2u);
-    EXPECT_EQ(WhatOf(reported[0]), "failed before any await");
-    EXPECT_EQ(WhatOf(reported[1]), "handler failed");
+    EXPECT_EQ(reported[0], "failed before any await");
+    EXPECT_EQ(reported[1], "handler failed");
     auto log = LogLines();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_NE(log[1].find("handler failed"), std::string::npos) << log[1];
@@ -58,7 +58,7 @@ TEST_F(FireAndForgetTest, ThrowingActionIsReportedAndTheLoopGoesOn) {
     EXPECT_EQ(Loop().RunUntilIdle(), 2u);
     EXPECT_TRUE(after);
     ASSERT_EQ(Reported().size(), 1u);
-    EXPECT_EQ(WhatOf(Reported()[0]), "action failed");
+    EXPECT_EQ(Reported()[0], "action failed");
 }
 
 TEST_F(FireAndForgetTest, HandlerThatThrowsIsLoggedNotPropagated) {
@@ -99,7 +99,7 @@ TEST_F(FireAndForgetTest, TimerWithoutUiTicksOnAWorkerAndStopsOnError) {
     EXPECT_TRUE(Loop().RunUntil([&] { return Reported().size() == 1; }, bounded));
     EXPECT_TRUE(onWorker);
     EXPECT_EQ(ticks, 2);
-    EXPECT_EQ(WhatOf(Reported()[0]), "tick failed");
+    EXPECT_EQ(Reported()[0], "tick failed");
 }
 
 } // namespace

@@ -65,6 +65,16 @@ private:
 
 constexpr std::chrono::milliseconds bounded(10000);
 
+inline std::string WhatOf(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "?";
+    }
+}
+
 // The test's own thread is the UI thread: a UiLoop installed as the main dispatcher, unhandled errors and log
 // lines collected instead of printed.
 class UiThreadTest : public ::testing::Test {
@@ -72,9 +82,14 @@ protected:
     void SetUp() override {
         loop_ = std::make_shared<UiLoop>();
         Dispatcher::SetMain(loop_);
+        // NOTE: the message is taken on the reporting thread and the exception is not kept. Holding it here
+        // would leave its last reference to whichever thread lets go last: a worker still inside its catch
+        // block would then free the message this thread had read, ordered only by libstdc++'s reference count,
+        // which ThreadSanitizer cannot see. The app's own handler hands on the message for the same reason.
         previousHandler_ = UnhandledErrors::SetHandler([this](std::exception_ptr error) {
+            auto message = WhatOf(error);
             std::lock_guard lock(mutex_);
-            reported_.push_back(error);
+            reported_.push_back(std::move(message));
         });
         previousSink_ = Log::SetSink([this](std::string_view line) {
             std::lock_guard lock(mutex_);
@@ -91,7 +106,8 @@ protected:
 
     UiLoop& Loop() { return *loop_; }
 
-    std::vector<std::exception_ptr> Reported() {
+    // The messages of the errors reported so far, in order.
+    std::vector<std::string> Reported() {
         std::lock_guard lock(mutex_);
         return reported_;
     }
@@ -106,18 +122,8 @@ private:
     UnhandledErrors::Handler previousHandler_;
     Log::Sink previousSink_;
     std::mutex mutex_;
-    std::vector<std::exception_ptr> reported_;
+    std::vector<std::string> reported_;
     std::vector<std::string> logLines_;
 };
-
-inline std::string WhatOf(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "?";
-    }
-}
 
 } // namespace Platform::Testing
