@@ -7,7 +7,7 @@
 // burst of load on the shared machine lands on neighbouring runs of every program alike
 // (bench/common/PairedRuns.h); the verdict comes from the median ratio. Prints medians, ratios with their
 // spread, and the output checks. Last, in this process: the scaler's decode alone against its decode,
-// resample and turn, in thread CPU time, which tells what the resample and the turn cost beside the decode.
+// resample and turn, in the CPU time of all its threads, which tells what the resample and the turn cost beside the decode.
 //
 // Usage: photo_scale_bench [rounds].
 //
@@ -156,10 +156,10 @@ Measurement RunPiped(const std::vector<std::string>& first, const std::vector<st
     return m;
 }
 
-double ThreadSeconds()
+double ProcessSeconds()
 {
     timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -293,7 +293,7 @@ int main(int argc, char** argv)
     const std::vector<std::uint8_t> photo = ReadBytes(source);
     const PixelSize bound = BoundedSize(StoredWidth, StoredHeight, MaxSide);
     const auto phases = Bench::Interleave(2, PhaseRounds, [&](int side) {
-        const double start = ThreadSeconds();
+        const double start = ProcessSeconds();
         if (side == 0) {
             JpegRowReader reader(photo, bound.Width, bound.Height);
             std::vector<std::uint8_t> row(static_cast<std::size_t>(reader.Width()) * Bitmap::Channels);
@@ -304,7 +304,7 @@ int main(int argc, char** argv)
             if (upright.Width != bound.Height)
                 std::cerr << "unexpected upright size\n";
         }
-        return ThreadSeconds() - start;
+        return ProcessSeconds() - start;
     });
     std::vector<double> scaling;
     for (std::size_t i = 0; i < phases[0].size(); ++i)

@@ -298,10 +298,9 @@ Bitmap Resample(Bitmap source, int width, int height)
 
 Bitmap ScaleUpright(Bitmap stored, int width, int height, ImageOrientation orientation)
 {
-    const std::size_t rowBytes = static_cast<std::size_t>(stored.Width) * Bitmap::Channels;
     int y = 0;
     return ScaleUpright(
-        stored.Width, stored.Height, [&](std::uint8_t* row) { std::memcpy(row, stored.Row(y++), rowBytes); }, width,
+        stored.Width, stored.Height, [&] { return static_cast<const std::uint8_t*>(stored.Row(y++)); }, width,
         height, orientation);
 }
 
@@ -322,8 +321,20 @@ Bitmap ScaleUpright(int sourceWidth, int sourceHeight, const RowSource& readRow,
     const Contributions across = ComputeContributions(sourceWidth, width);
 
     const std::size_t rowBytes = static_cast<std::size_t>(sourceWidth) * Bitmap::Channels;
-    std::vector<std::uint8_t> ring(rowBytes * static_cast<std::size_t>(down.Taps));
-    auto ringRow = [&](int sourceY) { return ring.data() + static_cast<std::size_t>(sourceY % down.Taps) * rowBytes; };
+    // The last rows read, where the source keeps them; a filter wider than that copies them into a ring.
+    const bool borrow = down.Taps <= RowSourceKeeps;
+    std::vector<std::uint8_t> ring(borrow ? 0 : rowBytes * static_cast<std::size_t>(down.Taps));
+    std::vector<const std::uint8_t*> lastRows(static_cast<std::size_t>(down.Taps));
+    auto read = [&](int sourceY) {
+        const std::uint8_t* row = readRow();
+        const std::size_t slot = static_cast<std::size_t>(sourceY % down.Taps);
+        if (!borrow) {
+            std::memcpy(ring.data() + slot * rowBytes, row, rowBytes);
+            row = ring.data() + slot * rowBytes;
+        }
+        lastRows[slot] = row;
+    };
+    auto ringRow = [&](int sourceY) { return lastRows[static_cast<std::size_t>(sourceY % down.Taps)]; };
     std::vector<const std::uint8_t*> taps(static_cast<std::size_t>(down.Taps));
     // A quarter turn makes each stored column a stretch of an upright row, forwards or backwards.
     const bool direct = map.StepY == 1 || map.StepY == -1;
@@ -337,7 +348,7 @@ Bitmap ScaleUpright(int sourceWidth, int sourceHeight, const RowSource& readRow,
         for (int y = top; y < top + rows; ++y) {
             const int first = down.First[static_cast<std::size_t>(y)];
             for (; rowsRead < first + down.Taps; ++rowsRead)
-                readRow(ringRow(rowsRead));
+                read(rowsRead);
             for (int k = 0; k < down.Taps; ++k)
                 taps[static_cast<std::size_t>(k)] = ringRow(first + k);
             BlendRows(&down.Weights[static_cast<std::size_t>(y) * down.Taps], down.Taps, taps.data(), rowBytes,
@@ -382,7 +393,7 @@ Bitmap ScaleUpright(int sourceWidth, int sourceHeight, const RowSource& readRow,
     // The last rows no output row reads are read all the same, so a damaged end fails here as it would in a
     // whole decode.
     for (; rowsRead < sourceHeight; ++rowsRead)
-        readRow(ringRow(rowsRead));
+        read(rowsRead);
     return upright;
 }
 
