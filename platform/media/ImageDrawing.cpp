@@ -164,7 +164,14 @@ __attribute__((target("avx2"))) std::size_t BlendRowsWide(const std::int16_t* we
     return i;
 }
 
-const bool hasAvx2 = __builtin_cpu_supports("avx2");
+bool HasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init(); // the check may come before the library's own start-up has run it
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
 #endif
 
 // One row of a pass down the columns: the weighted sum of taps source rows, rounded and clamped to a byte.
@@ -176,7 +183,7 @@ void BlendRows(const std::int16_t* weights, int taps, const std::uint8_t* const*
 {
     std::size_t i = 0;
 #if defined(__x86_64__)
-    if (hasAvx2)
+    if (HasAvx2())
         i = BlendRowsWide(weights, taps, rows, rowBytes, out);
 #endif
 #if defined(__SSE2__)
