@@ -105,10 +105,19 @@ void ImageScaler::CheckPhoto(std::span<const std::uint8_t> jpeg)
     while (true) {
         if (inScan) {
             // Picture data: 0xFF is followed by a stuffed 0x00, a restart marker or fill, or starts a marker.
-            while (at + 1 < jpeg.size() &&
-                   (jpeg[at] != 0xFF || jpeg[at + 1] == 0x00 || (jpeg[at + 1] >= 0xD0 && jpeg[at + 1] <= 0xD7) ||
-                    jpeg[at + 1] == 0xFF))
+            // Only the 0xFF bytes need a look, and memchr finds them many bytes at a time.
+            while (at + 1 < jpeg.size()) {
+                const void* found = std::memchr(jpeg.data() + at, 0xFF, jpeg.size() - 1 - at);
+                if (!found) {
+                    at = jpeg.size() - 1;
+                    break;
+                }
+                at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - jpeg.data());
+                const std::uint8_t next = jpeg[at + 1];
+                if (next != 0x00 && !(next >= 0xD0 && next <= 0xD7) && next != 0xFF)
+                    break;
                 ++at;
+            }
         }
         if (at + 1 >= jpeg.size())
             Refuse(inScan ? "the picture data ends before the end-of-image marker (the file is cut short)"

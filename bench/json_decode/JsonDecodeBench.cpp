@@ -1,8 +1,8 @@
 // Decodes a JSON array of 10,000 ItemRecords (3 entries of 3 lines each) into records through our field
 // tables, and beside it, in the same run and interleaved with it: nlohmann::json (parse to a DOM, then
 // convert; the peer) and a bare simdjson On-Demand walk of the same text that visits every value and builds
-// nothing (the limit for a decoder on that parser). Targets: at least 10 times the peer's speed, and at least
-// half the walk's.
+// nothing (the limit for a decoder on that parser). Targets: at least 25 times the peer's speed, and at least
+// 0.70 of the walk's.
 //
 // Usage: json_decode_bench [rounds]. Each round decodes once with each of the three, in turned order; a
 // figure is bytes per second of the decoding thread's CPU time, so other programs' turns on a shared machine
@@ -30,8 +30,8 @@ namespace {
 
 constexpr int ItemCount = 10'000;
 constexpr int DefaultRounds = 15;
-constexpr double TargetOverPeer = 10;
-constexpr double TargetOfWalk = 0.5;
+constexpr double TargetOverPeer = 25;
+constexpr double TargetOfWalk = 0.70;
 
 std::string MakeDocument() {
     std::vector<ItemRecord> items(ItemCount);

@@ -1,9 +1,13 @@
 // Side-by-side comparison: the app's photo scaler against vipsthumbnail and ImageMagick's convert on a
-// 12-megapixel phone photo recorded Right (EXIF 6). Each run is a separate process; wall time is measured
-// around spawn and wait, CPU time, page faults and peak memory are the child's own (wait4). Every round runs
-// each program once, in turned order, and the time ratios are taken round by round, so a burst of load on
-// the shared machine lands on neighbouring runs of every program alike (bench/common/PairedRuns.h); the
-// verdict comes from the median ratio. Prints medians, ratios with their spread, and the output checks.
+// 12-megapixel phone photo recorded Right (EXIF 6), and against the floor: libjpeg-turbo's own tools decoding
+// at the same DCT scale (djpeg -scale 5/8) into a pipe and encoding at the same quality (cjpeg), which
+// neither resample nor turn. Each run is a separate process (the floor's two share one pipe); wall time is
+// measured around spawn and wait, CPU time, page faults and peak memory are the children's own (wait4).
+// Every round runs each program once, in turned order, and the time ratios are taken round by round, so a
+// burst of load on the shared machine lands on neighbouring runs of every program alike
+// (bench/common/PairedRuns.h); the verdict comes from the median ratio. Prints medians, ratios with their
+// spread, and the output checks. Last, in this process: the scaler's decode alone against its decode,
+// resample and turn, in the CPU time of all its threads, which tells what the resample and the turn cost beside the decode.
 //
 // Usage: photo_scale_bench [rounds].
 //
@@ -12,6 +16,7 @@
 // is drawn by a child of its own (`--write-source`), and the outputs are only read afterwards.
 #include "platform/media/ExifMetadata.h"
 #include "platform/media/JpegCodec.h"
+#include "platform/media/JpegRewrite.h"
 #include "platform/media/samples/SampleScene.h"
 #include "bench/common/PairedRuns.h"
 
@@ -28,9 +33,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -41,10 +49,15 @@ using namespace Platform::Media;
 
 constexpr int StoredWidth = 4032;
 constexpr int StoredHeight = 3024;
-constexpr int DefaultRounds = 7;
-constexpr double TimeTargetVips = 0.6;
-constexpr double TimeTargetConvert = 0.2;
-constexpr double MemoryTargetMb = 64;
+constexpr int MaxSide = 2500;
+constexpr int DefaultRounds = 9;
+constexpr int PhaseRounds = 9;
+constexpr double TimeTargetVips = 0.30;
+constexpr double TimeTargetConvert = 0.15;
+constexpr double TimeTargetFloor = 1.10;
+constexpr double PhaseTarget = 0.25; // resample and turn against the decode
+constexpr double MemoryTargetMb = 32;
+constexpr double PsnrTargetDb = 40;
 
 struct Measurement {
     double Seconds = 0;
@@ -59,6 +72,7 @@ struct Peer {
     fs::path Output;
     bool RewritesInput = false;         // ours works in place on a fresh copy of the source
     std::vector<Measurement> Runs;
+    std::vector<std::string> PipedInto = {}; // a second program reading the first's output, writing Output
 };
 
 void WriteBytes(const fs::path& path, std::span<const std::uint8_t> bytes)
@@ -73,30 +87,80 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-Measurement RunOnce(const std::vector<std::string>& arguments)
+pid_t Spawn(const std::vector<std::string>& arguments, const posix_spawn_file_actions_t* actions)
 {
     std::vector<char*> argv;
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-
-    const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
-    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    if (::posix_spawn(&child, argv[0], actions, nullptr, argv.data(), environ) != 0) {
         std::cerr << "cannot start " << arguments[0] << '\n';
         std::exit(1);
     }
+    return child;
+}
+
+// Waits for the child; CPU time and faults add up over children, the peak is the largest.
+void Wait(pid_t child, const std::string& name, Measurement& into)
+{
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
-    const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::cerr << arguments[0] << " failed (status " << status << ")\n";
+        std::cerr << name << " failed (status " << status << ")\n";
         std::exit(1);
     }
     auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-    return {std::chrono::duration<double>(end - start).count(), seconds(usage.ru_utime) + seconds(usage.ru_stime),
-            usage.ru_maxrss / 1024.0, static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
+    into.CpuSeconds += seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    into.PeakMb = std::max(into.PeakMb, usage.ru_maxrss / 1024.0);
+    into.Faults += static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
+Measurement RunOnce(const std::vector<std::string>& arguments)
+{
+    Measurement m;
+    const auto start = std::chrono::steady_clock::now();
+    Wait(Spawn(arguments, nullptr), arguments[0], m);
+    m.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return m;
+}
+
+// first | second > output, both started before either is waited for, as a shell pipeline runs them.
+Measurement RunPiped(const std::vector<std::string>& first, const std::vector<std::string>& second,
+                     const fs::path& output)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        std::cerr << "cannot make a pipe\n";
+        std::exit(1);
+    }
+    posix_spawn_file_actions_t writer, reader;
+    ::posix_spawn_file_actions_init(&writer);
+    ::posix_spawn_file_actions_adddup2(&writer, ends[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_init(&reader);
+    ::posix_spawn_file_actions_adddup2(&reader, ends[0], STDIN_FILENO);
+    ::posix_spawn_file_actions_addopen(&reader, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    Measurement m;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t a = Spawn(first, &writer);
+    const pid_t b = Spawn(second, &reader);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    Wait(a, first[0], m);
+    Wait(b, second[0], m);
+    m.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::posix_spawn_file_actions_destroy(&writer);
+    ::posix_spawn_file_actions_destroy(&reader);
+    return m;
+}
+
+double ProcessSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 double Psnr(const Bitmap& a, const Bitmap& b)
@@ -153,13 +217,17 @@ int main(int argc, char** argv)
                            (folder / "vips.jpg").string() + "[Q=85]"}, folder / "vips.jpg", false, {}},
         {"convert", {"/usr/bin/convert", source.string(), "-auto-orient", "-resize", "2500x2500>", "-quality", "85",
                      (folder / "convert.jpg").string()}, folder / "convert.jpg", false, {}},
+        {"floor (djpeg|cjpeg)", {"/usr/bin/djpeg", "-scale", "5/8", source.string()}, folder / "floor.jpg", false, {},
+         {"/usr/bin/cjpeg", "-quality", "85"}},
     };
+    constexpr int Floor = 3;
 
     const auto wall = Bench::Interleave(static_cast<int>(peers.size()), rounds, [&](int side) {
         Peer& peer = peers[static_cast<std::size_t>(side)];
         if (peer.RewritesInput)
             fs::copy_file(source, peer.Output, fs::copy_options::overwrite_existing);
-        peer.Runs.push_back(RunOnce(peer.Arguments));
+        peer.Runs.push_back(peer.PipedInto.empty() ? RunOnce(peer.Arguments)
+                                                   : RunPiped(peer.Arguments, peer.PipedInto, peer.Output));
         return peer.Runs.back().Seconds;
     });
 
@@ -185,10 +253,11 @@ int main(int argc, char** argv)
         auto column = [](std::string text, std::size_t width) {
             return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
         };
-        std::cout << name << "  " << times << column(Bench::Fixed(Bench::SpreadOf(cpu).Median, 1), 7)
+        std::cout << name.substr(0, 20) << "  " << times << column(Bench::Fixed(Bench::SpreadOf(cpu).Median, 1), 7)
                   << column(Bench::Fixed(Bench::SpreadOf(faults).Median, 0), 9)
                   << column(Bench::Fixed(peaks.back(), 1), 9) << "  " << out.Width << "x" << out.Height
-                  << (LooksUpright(out) ? " upright" : " NOT UPRIGHT") << '\n';
+                  << (peer.PipedInto.empty() ? (LooksUpright(out) ? " upright" : " NOT UPRIGHT") : " as stored")
+                  << '\n';
     }
 
     std::cout << "\ntime ratios per round, median (min-max):\n";
@@ -196,24 +265,59 @@ int main(int argc, char** argv)
                                  {Bench::Target::Bound::AtMost, TimeTargetVips});
     met = Bench::PrintRatio("ours / convert:      ", Bench::RatioSpread(wall[0], wall[2]),
                             {Bench::Target::Bound::AtMost, TimeTargetConvert}) && met;
+    met = Bench::PrintRatio("ours / floor:        ", Bench::RatioSpread(wall[0], wall[Floor]),
+                            {Bench::Target::Bound::AtMost, TimeTargetFloor}) && met;
     const bool memoryMet = peaks[0] <= MemoryTargetMb;
     std::cout << "memory ours / vipsthumbnail: " << Bench::Fixed(peaks[0] / peaks[1], 3)
               << ", ours / convert: " << Bench::Fixed(peaks[0] / peaks[2], 3) << " (ours " << Bench::Fixed(peaks[0], 1)
               << " MB, target <= " << MemoryTargetMb << " MB)" << (memoryMet ? "" : "  TARGET MISSED") << "\n";
 
+    // The floor's picture stays at the decoder's 5/8 scale and as stored, so it is left out of the checks.
     bool sameSize = true;
-    for (const Bitmap& out : outputs)
-        sameSize = sameSize && out.Width == outputs[0].Width && out.Height == outputs[0].Height;
+    for (int i = 0; i < Floor; ++i)
+        sameSize = sameSize && outputs[i].Width == outputs[0].Width && outputs[i].Height == outputs[0].Height;
+    bool psnrMet = false;
     if (sameSize) {
-        std::cout << "PSNR ours vs vipsthumbnail: " << Bench::Fixed(Psnr(outputs[0], outputs[1]), 1)
-                  << " dB, ours vs convert: " << Bench::Fixed(Psnr(outputs[0], outputs[2]), 1)
+        const double psnr = Psnr(outputs[0], outputs[1]);
+        psnrMet = psnr >= PsnrTargetDb;
+        std::cout << "PSNR ours vs vipsthumbnail: " << Bench::Fixed(psnr, 1) << " dB (target >= "
+                  << Bench::Fixed(PsnrTargetDb, 0) << ")" << (psnrMet ? "" : "  TARGET MISSED")
+                  << ", ours vs convert: " << Bench::Fixed(Psnr(outputs[0], outputs[2]), 1)
                   << " dB, vipsthumbnail vs convert: " << Bench::Fixed(Psnr(outputs[1], outputs[2]), 1) << " dB\n";
     } else {
-        std::cout << "outputs differ in size; no PSNR\n";
+        std::cout << "outputs differ in size; no PSNR  TARGET MISSED\n";
     }
 
+    // The scaler's own passes, in this process now that every child has run: decoding alone (rows read at
+    // the DCT scale the scaler picks, and dropped) against decoding, resampling and turning upright.
+    const std::vector<std::uint8_t> photo = ReadBytes(source);
+    const PixelSize bound = BoundedSize(StoredWidth, StoredHeight, MaxSide);
+    const auto phases = Bench::Interleave(2, PhaseRounds, [&](int side) {
+        const double start = ProcessSeconds();
+        if (side == 0) {
+            JpegRowReader reader(photo, bound.Width, bound.Height);
+            std::vector<std::uint8_t> row(static_cast<std::size_t>(reader.Width()) * Bitmap::Channels);
+            for (int y = 0; y < reader.Height(); ++y)
+                reader.ReadRow(row.data());
+        } else {
+            const Bitmap upright = DecodeUpright(photo, MaxSide);
+            if (upright.Width != bound.Height)
+                std::cerr << "unexpected upright size\n";
+        }
+        return ProcessSeconds() - start;
+    });
+    std::vector<double> scaling;
+    for (std::size_t i = 0; i < phases[0].size(); ++i)
+        scaling.push_back(phases[1][i] - phases[0][i]);
+    std::cout << "\nours inside, CPU ms per run, median (min-max): decode "
+              << Bench::Fixed(Bench::SpreadOf(phases[0]).Median * 1000, 1) << ", resample + turn "
+              << Bench::Fixed(Bench::SpreadOf(scaling).Median * 1000, 1) << "\n";
+    const bool phaseMet = Bench::PrintRatio("resample + turn / decode:", Bench::RatioSpread(scaling, phases[0]),
+                                            {Bench::Target::Bound::AtMost, PhaseTarget});
+
     const Bitmap& ours = outputs[0];
-    met = met && memoryMet && std::max(ours.Width, ours.Height) == 2500 && LooksUpright(ours) && sameSize;
+    met = met && memoryMet && psnrMet && phaseMet && std::max(ours.Width, ours.Height) == MaxSide
+          && LooksUpright(ours) && sameSize;
     std::cout << (met ? "targets met\n" : "TARGETS MISSED\n");
     fs::remove_all(folder);
     return 0;

@@ -50,7 +50,7 @@ using namespace Platform::Media;
 constexpr int StoredWidth = 4032;
 constexpr int StoredHeight = 3024;
 constexpr int DefaultRounds = 9;
-constexpr double TimeTarget = 0.5;
+constexpr double TimeTarget = 0.35;
 constexpr const char* UserName = "bench.user";
 constexpr const char* Password = "bench password";
 

@@ -1,7 +1,5 @@
 #include "platform/desktop/QtDispatcher.h"
 
-#include "platform/tasks/UnhandledErrors.h"
-
 #include <QSocketNotifier>
 
 #include <sys/eventfd.h>
@@ -9,6 +7,7 @@
 
 #include <cstdint>
 #include <system_error>
+#include <utility>
 
 namespace Platform::Desktop {
 
@@ -26,28 +25,12 @@ QtDispatcher::QtDispatcher() : thread_(std::this_thread::get_id()) {
 
 QtDispatcher::~QtDispatcher() {
     notifier_.reset();
+    // While the descriptor is still open: an action's destruction may post again, which wakes.
+    queue_.DropAll();
     ::close(wakeFd_);
-    // Destroying an action may destroy a suspended coroutine whose cleanup posts again: drain until empty,
-    // never holding the lock while destroying.
-    for (;;) {
-        std::deque<std::function<void()>> dropped;
-        std::lock_guard lock(mutex_);
-        if (queue_.empty())
-            return;
-        dropped.swap(queue_);
-    }
 }
 
-void QtDispatcher::Post(std::function<void()> action) {
-    bool wake = false;
-    {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(action));
-        wake = !std::exchange(woken_, true);
-    }
-    if (wake)
-        Wake();
-}
+void QtDispatcher::Post(std::function<void()> action) { queue_.Post(std::move(action)); }
 
 void QtDispatcher::Wake() {
     const std::uint64_t one = 1;
@@ -56,39 +39,6 @@ void QtDispatcher::Wake() {
 
 bool QtDispatcher::IsCurrentThread() const { return std::this_thread::get_id() == thread_; }
 
-std::size_t QtDispatcher::RunQueued() {
-    // Only what is queued now: an action that posts again must not keep Qt from painting and taking input.
-    std::size_t count = 0;
-    {
-        std::lock_guard lock(mutex_);
-        count = queue_.size();
-        woken_ = false;
-    }
-    std::size_t ran = 0;
-    for (; ran < count; ++ran) {
-        std::function<void()> action;
-        {
-            std::lock_guard lock(mutex_);
-            if (queue_.empty())
-                break;
-            action = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        try {
-            action();
-        } catch (...) {
-            UnhandledErrors::Report(std::current_exception());
-        }
-    }
-    // What the actions posted meanwhile waits for the next turn of the loop.
-    bool wake = false;
-    {
-        std::lock_guard lock(mutex_);
-        wake = !queue_.empty() && !std::exchange(woken_, true);
-    }
-    if (wake)
-        Wake();
-    return ran;
-}
+std::size_t QtDispatcher::RunQueued() { return queue_.RunQueued(); }
 
 } // namespace Platform::Desktop

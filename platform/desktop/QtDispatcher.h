@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/tasks/ActionQueue.h"
 #include "platform/tasks/Dispatcher.h"
 
-#include <deque>
+#include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 class QSocketNotifier;
@@ -17,9 +17,10 @@ namespace Platform::Desktop {
 // keeps painting and taking input while workers post. An action that throws is reported through
 // UnhandledErrors. Create it on the GUI thread after the QApplication.
 //
-// NOTE: the queue is ours, under a std::mutex, and an eventfd wakes Qt's loop through a socket notifier. Qt's
-// own cross-thread event posting synchronises inside Qt's uninstrumented futex code, where ThreadSanitizer
-// cannot see it; a mutex and a file descriptor it can.
+// NOTE: the queue is the ActionQueue that the built-in UiLoop runs (so the tests exercise the queue the window
+// runs), and an eventfd wakes Qt's loop through a socket notifier. Qt's own cross-thread event posting
+// synchronises inside Qt's uninstrumented futex code, where ThreadSanitizer cannot see it; a mutex and a file
+// descriptor it can.
 class QtDispatcher final : public Dispatcher {
 public:
     QtDispatcher();
@@ -40,9 +41,7 @@ private:
     const std::thread::id thread_;
     int wakeFd_ = -1;
     std::unique_ptr<QSocketNotifier> notifier_;
-    std::mutex mutex_;
-    std::deque<std::function<void()>> queue_;
-    bool woken_ = false; // guarded by mutex_: a wake-up is on its way
+    ActionQueue queue_{[this] { Wake(); }};
 };
 
 } // namespace Platform::Desktop

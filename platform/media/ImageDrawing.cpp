@@ -10,6 +10,12 @@
 #include <utility>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Platform::Media {
 
 namespace {
@@ -39,6 +45,43 @@ double Lanczos3(double x)
         return 0.0;
     const double px = std::numbers::pi * x;
     return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
+}
+
+// The window is one tap wider than the filter, and which tap falls outside it moves with each index: the
+// windows are moved onto their nonzero taps and cut to the widest of those, which saves the blend a tap.
+Contributions WithoutZeroTaps(Contributions c, int inSize)
+{
+    const std::size_t count = c.First.size();
+    std::vector<int> lead(count);
+    int taps = 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int16_t* w = &c.Weights[i * static_cast<std::size_t>(c.Taps)];
+        int a = 0, b = c.Taps - 1;
+        while (a < b && w[a] == 0)
+            ++a;
+        while (b > a && w[b] == 0)
+            --b;
+        lead[i] = a;
+        taps = std::max(taps, b - a + 1);
+    }
+    if (taps == c.Taps)
+        return c;
+    Contributions trimmed;
+    trimmed.Taps = taps;
+    trimmed.First.resize(count);
+    trimmed.Weights.assign(count * static_cast<std::size_t>(taps), 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int16_t* w = &c.Weights[i * static_cast<std::size_t>(c.Taps)];
+        const int start = c.First[i] + lead[i];
+        const int first = std::clamp(start, 0, inSize - taps);
+        trimmed.First[i] = first;
+        for (int k = 0; k < c.Taps; ++k) {
+            const int at = c.First[i] + k - first;
+            if (w[k] != 0)
+                trimmed.Weights[i * static_cast<std::size_t>(taps) + static_cast<std::size_t>(at)] = w[k];
+        }
+    }
+    return trimmed;
 }
 
 Contributions ComputeContributions(int inSize, int outSize)
@@ -84,39 +127,119 @@ Contributions ComputeContributions(int inSize, int outSize)
         weights[heaviest] = static_cast<std::int16_t>(weights[heaviest] + WeightOne - fixedSum);
         result.First[i] = first;
     }
-    return result;
+    return WithoutZeroTaps(std::move(result), inSize);
 }
 
-// One row of a pass down the columns: the weighted sum of taps source rows.
-void BlendRows(const std::int16_t* weights, int taps, const std::uint8_t* const* rows, std::size_t rowBytes,
-               std::int32_t* __restrict sums, std::uint8_t* __restrict out)
+#if defined(__x86_64__)
+// BlendRows's blocks at twice the width, on processors that have AVX2; returns how many bytes it did. The
+// unpacks and packs work within each 16-byte lane, so the bytes come out in their order.
+__attribute__((target("avx2"))) std::size_t BlendRowsWide(const std::int16_t* weights, int taps,
+                                                          const std::uint8_t* const* rows, std::size_t rowBytes,
+                                                          std::uint8_t* __restrict out)
 {
-    std::fill(sums, sums + rowBytes, WeightOne / 2);
-    for (int k = 0; k < taps; ++k) {
-        if (weights[k] == 0)
-            continue;
-        const std::int32_t weight = weights[k];
-        const std::uint8_t* __restrict in = rows[k];
-        for (std::size_t i = 0; i < rowBytes; ++i)
-            sums[i] += weight * static_cast<std::int32_t>(in[i]);
+    constexpr std::size_t Block = 32;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi32(WeightOne / 2);
+    std::size_t i = 0;
+    for (; i + Block <= rowBytes; i += Block) {
+        __m256i sum0 = half, sum1 = half, sum2 = half, sum3 = half;
+        for (int k = 0; k < taps; k += 2) {
+            const bool pair = k + 1 < taps;
+            const std::uint16_t w0 = static_cast<std::uint16_t>(weights[k]);
+            const std::uint16_t w1 = pair ? static_cast<std::uint16_t>(weights[k + 1]) : 0;
+            const __m256i w = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(w0) | (std::uint32_t{w1} << 16)));
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + i));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[pair ? k + 1 : k] + i));
+            const __m256i aLow = _mm256_unpacklo_epi8(a, zero), aHigh = _mm256_unpackhi_epi8(a, zero);
+            const __m256i bLow = _mm256_unpacklo_epi8(b, zero), bHigh = _mm256_unpackhi_epi8(b, zero);
+            sum0 = _mm256_add_epi32(sum0, _mm256_madd_epi16(_mm256_unpacklo_epi16(aLow, bLow), w));
+            sum1 = _mm256_add_epi32(sum1, _mm256_madd_epi16(_mm256_unpackhi_epi16(aLow, bLow), w));
+            sum2 = _mm256_add_epi32(sum2, _mm256_madd_epi16(_mm256_unpacklo_epi16(aHigh, bHigh), w));
+            sum3 = _mm256_add_epi32(sum3, _mm256_madd_epi16(_mm256_unpackhi_epi16(aHigh, bHigh), w));
+        }
+        const __m256i low = _mm256_packs_epi32(_mm256_srai_epi32(sum0, WeightBits), _mm256_srai_epi32(sum1, WeightBits));
+        const __m256i high = _mm256_packs_epi32(_mm256_srai_epi32(sum2, WeightBits), _mm256_srai_epi32(sum3, WeightBits));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(low, high));
     }
-    for (std::size_t i = 0; i < rowBytes; ++i)
-        out[i] = static_cast<std::uint8_t>(std::clamp(sums[i] >> WeightBits, 0, 255));
+    return i;
 }
 
-Bitmap ResampleColumns(const Bitmap& source, const Contributions& c, Bitmap&& spare)
+bool HasAvx2()
+{
+    static const bool has = [] {
+        __builtin_cpu_init(); // the check may come before the library's own start-up has run it
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
+
+// One row of a pass down the columns: the weighted sum of taps source rows, rounded and clamped to a byte.
+// Every byte's sum is held in registers across all the taps, which pmaddwd takes two at a time: the bytes of
+// two rows interleaved as 16-bit pairs against the pair of their weights. The sums are exactly those of the
+// plain loop below (which does the bytes past the last whole block), so both give the same picture.
+void BlendRows(const std::int16_t* weights, int taps, const std::uint8_t* const* rows, std::size_t rowBytes,
+               std::uint8_t* __restrict out)
+{
+    std::size_t i = 0;
+#if defined(__x86_64__)
+    if (HasAvx2())
+        i = BlendRowsWide(weights, taps, rows, rowBytes, out);
+#endif
+#if defined(__SSE2__)
+    constexpr std::size_t Block = 16;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi32(WeightOne / 2);
+    for (; i + Block <= rowBytes; i += Block) {
+        __m128i sum0 = half, sum1 = half, sum2 = half, sum3 = half;
+        for (int k = 0; k < taps; k += 2) {
+            const bool pair = k + 1 < taps;
+            const std::uint16_t w0 = static_cast<std::uint16_t>(weights[k]);
+            const std::uint16_t w1 = pair ? static_cast<std::uint16_t>(weights[k + 1]) : 0;
+            const __m128i w = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(w0) | (std::uint32_t{w1} << 16)));
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + i));
+            // An odd last tap pairs with its own row under a weight of zero.
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[pair ? k + 1 : k] + i));
+            const __m128i aLow = _mm_unpacklo_epi8(a, zero), aHigh = _mm_unpackhi_epi8(a, zero);
+            const __m128i bLow = _mm_unpacklo_epi8(b, zero), bHigh = _mm_unpackhi_epi8(b, zero);
+            sum0 = _mm_add_epi32(sum0, _mm_madd_epi16(_mm_unpacklo_epi16(aLow, bLow), w));
+            sum1 = _mm_add_epi32(sum1, _mm_madd_epi16(_mm_unpackhi_epi16(aLow, bLow), w));
+            sum2 = _mm_add_epi32(sum2, _mm_madd_epi16(_mm_unpacklo_epi16(aHigh, bHigh), w));
+            sum3 = _mm_add_epi32(sum3, _mm_madd_epi16(_mm_unpackhi_epi16(aHigh, bHigh), w));
+        }
+        // A shifted sum lies well inside 16 bits; the packs clamp it to a byte as the plain loop does.
+        const __m128i low = _mm_packs_epi32(_mm_srai_epi32(sum0, WeightBits), _mm_srai_epi32(sum1, WeightBits));
+        const __m128i high = _mm_packs_epi32(_mm_srai_epi32(sum2, WeightBits), _mm_srai_epi32(sum3, WeightBits));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < rowBytes; ++i) {
+        std::int32_t sum = WeightOne / 2;
+        for (int k = 0; k < taps; ++k)
+            sum += weights[k] * static_cast<std::int32_t>(rows[k][i]);
+        out[i] = static_cast<std::uint8_t>(std::clamp(sum >> WeightBits, 0, 255));
+    }
+}
+
+// Resamples the columns of source (down its rows) to c's size; row y of the result goes to outRow(y), which
+// holds as many bytes as a source row.
+template <class OutRow>
+void ResampleColumns(const Bitmap& source, const Contributions& c, OutRow outRow)
 {
     const int height = static_cast<int>(c.First.size());
-    Bitmap result = Bitmap::Reuse(std::move(spare), source.Width, height);
     const std::size_t rowBytes = static_cast<std::size_t>(source.Width) * Bitmap::Channels;
-    std::vector<std::int32_t> sums(rowBytes);
     std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(c.Taps));
     for (int y = 0; y < height; ++y) {
         for (int k = 0; k < c.Taps; ++k)
             rows[static_cast<std::size_t>(k)] = source.Row(c.First[static_cast<std::size_t>(y)] + k);
-        BlendRows(&c.Weights[static_cast<std::size_t>(y) * c.Taps], c.Taps, rows.data(), rowBytes, sums.data(),
-                  result.Row(y));
+        BlendRows(&c.Weights[static_cast<std::size_t>(y) * c.Taps], c.Taps, rows.data(), rowBytes, outRow(y));
     }
+}
+
+Bitmap ResampleColumns(const Bitmap& source, const Contributions& c, Bitmap&& spare)
+{
+    Bitmap result = Bitmap::Reuse(std::move(spare), source.Width, static_cast<int>(c.First.size()));
+    ResampleColumns(source, c, [&](int y) { return result.Row(y); });
     return result;
 }
 
@@ -182,10 +305,9 @@ Bitmap Resample(Bitmap source, int width, int height)
 
 Bitmap ScaleUpright(Bitmap stored, int width, int height, ImageOrientation orientation)
 {
-    const std::size_t rowBytes = static_cast<std::size_t>(stored.Width) * Bitmap::Channels;
     int y = 0;
     return ScaleUpright(
-        stored.Width, stored.Height, [&](std::uint8_t* row) { std::memcpy(row, stored.Row(y++), rowBytes); }, width,
+        stored.Width, stored.Height, [&] { return static_cast<const std::uint8_t*>(stored.Row(y++)); }, width,
         height, orientation);
 }
 
@@ -206,10 +328,23 @@ Bitmap ScaleUpright(int sourceWidth, int sourceHeight, const RowSource& readRow,
     const Contributions across = ComputeContributions(sourceWidth, width);
 
     const std::size_t rowBytes = static_cast<std::size_t>(sourceWidth) * Bitmap::Channels;
-    std::vector<std::uint8_t> ring(rowBytes * static_cast<std::size_t>(down.Taps));
-    auto ringRow = [&](int sourceY) { return ring.data() + static_cast<std::size_t>(sourceY % down.Taps) * rowBytes; };
+    // The last rows read, where the source keeps them; a filter wider than that copies them into a ring.
+    const bool borrow = down.Taps <= RowSourceKeeps;
+    std::vector<std::uint8_t> ring(borrow ? 0 : rowBytes * static_cast<std::size_t>(down.Taps));
+    std::vector<const std::uint8_t*> lastRows(static_cast<std::size_t>(down.Taps));
+    auto read = [&](int sourceY) {
+        const std::uint8_t* row = readRow();
+        const std::size_t slot = static_cast<std::size_t>(sourceY % down.Taps);
+        if (!borrow) {
+            std::memcpy(ring.data() + slot * rowBytes, row, rowBytes);
+            row = ring.data() + slot * rowBytes;
+        }
+        lastRows[slot] = row;
+    };
+    auto ringRow = [&](int sourceY) { return lastRows[static_cast<std::size_t>(sourceY % down.Taps)]; };
     std::vector<const std::uint8_t*> taps(static_cast<std::size_t>(down.Taps));
-    std::vector<std::int32_t> sums(rowBytes);
+    // A quarter turn makes each stored column a stretch of an upright row, forwards or backwards.
+    const bool direct = map.StepY == 1 || map.StepY == -1;
     int rowsRead = 0;
     Bitmap band, turn, scaled;
     for (int top = 0; top < height; top += BandRows) {
@@ -220,14 +355,31 @@ Bitmap ScaleUpright(int sourceWidth, int sourceHeight, const RowSource& readRow,
         for (int y = top; y < top + rows; ++y) {
             const int first = down.First[static_cast<std::size_t>(y)];
             for (; rowsRead < first + down.Taps; ++rowsRead)
-                readRow(ringRow(rowsRead));
+                read(rowsRead);
             for (int k = 0; k < down.Taps; ++k)
                 taps[static_cast<std::size_t>(k)] = ringRow(first + k);
             BlendRows(&down.Weights[static_cast<std::size_t>(y) * down.Taps], down.Taps, taps.data(), rowBytes,
-                      sums.data(), band.Row(y - top));
+                      band.Row(y - top));
         }
 
-        // Pass 2: the band's rows turned into columns, where pass 3 vectorises as pass 1 does.
+        // Pass 2: the band's rows turned into columns, where pass 3 vectorises as pass 1 does. For a quarter
+        // turn, a stored column is a stretch of an upright row: the turn puts the band's pixels in that
+        // stretch's order, so pass 3 writes the upright picture directly.
+        if (direct) {
+            turn = DrawUpright(band, map.StepY > 0 ? ImageOrientation::LeftMirrored : ImageOrientation::Right,
+                               std::move(turn));
+            const std::ptrdiff_t firstY = map.StepY > 0 ? top : top + rows - 1;
+            auto uprightRow = [&](int x) {
+                return upright.Pixels.data() + (map.Base + map.StepX * x + map.StepY * firstY) * Bitmap::Channels;
+            };
+            if (width != sourceWidth) {
+                ResampleColumns(turn, across, uprightRow);
+            } else {
+                for (int x = 0; x < turn.Height; ++x)
+                    std::memcpy(uprightRow(x), turn.Row(x), static_cast<std::size_t>(rows) * Bitmap::Channels);
+            }
+            continue;
+        }
         turn = DrawUpright(band, ImageOrientation::LeftMirrored, std::move(turn));
 
         // Pass 3: the stored width.
@@ -248,7 +400,7 @@ Bitmap ScaleUpright(int sourceWidth, int sourceHeight, const RowSource& readRow,
     // The last rows no output row reads are read all the same, so a damaged end fails here as it would in a
     // whole decode.
     for (; rowsRead < sourceHeight; ++rowsRead)
-        readRow(ringRow(rowsRead));
+        read(rowsRead);
     return upright;
 }
 

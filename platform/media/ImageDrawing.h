@@ -19,8 +19,10 @@ Bitmap Resample(Bitmap source, int width, int height);
 // Resampled to width x height (sides as stored) and drawn upright, in one go.
 Bitmap ScaleUpright(Bitmap stored, int width, int height, ImageOrientation orientation);
 
-// Fills row (the source's width in packed RGB) with the next source row, top to bottom.
-using RowSource = std::function<void(std::uint8_t* row)>;
+// The next source row, top to bottom, in packed RGB of the source's width. The row stays readable until
+// RowSourceKeeps more rows have been asked for.
+using RowSource = std::function<const std::uint8_t*()>;
+constexpr int RowSourceKeeps = 64;
 
 // As above for a source that comes a row at a time, so that it never has to be held whole: the height is
 // resampled as the rows come, then bands of rows are turned into columns and resampled across, so that both

@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace Platform::Media {
@@ -24,13 +29,116 @@ PixelSize BoundedSize(int width, int height, int maxSide)
 
 namespace {
 
+// The rows of a JPEG decoded on a thread of its own, a few chunks ahead of the reader: the resample and the
+// turn then run beside the decode instead of after it. An error of the decoder reaches the reader at the row
+// it could not give.
+//
+// NOTE: a chunk belongs to the decoding thread from the moment the reader lets go of it (consumed_ passes
+// it) until the decoder publishes it (produced_ passes it), and to the reader in between; both counters
+// change under the mutex, and the bytes of a chunk are only touched by its owner, outside the lock. Each
+// side sleeps on its condition variable only with the predicate checked under the mutex, and is woken once
+// per chunk, not per row.
+class DecodeAhead {
+public:
+    explicit DecodeAhead(JpegRowReader& reader)
+        : reader_(reader), rowBytes_(static_cast<std::size_t>(reader.Width()) * Bitmap::Channels),
+          chunks_(rowBytes_ * ChunkRows * Chunks), thread_([this] { Decode(); })
+    {
+    }
+    ~DecodeAhead()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        space_.notify_one();
+        thread_.join();
+    }
+    DecodeAhead(const DecodeAhead&) = delete;
+    DecodeAhead& operator=(const DecodeAhead&) = delete;
+
+    // The next row, readable until RowSourceKeeps more rows have been asked for.
+    const std::uint8_t* ReadRow()
+    {
+        const int chunk = read_ / ChunkRows;
+        if (read_ % ChunkRows == 0) {
+            std::unique_lock lock(mutex_);
+            if (chunk > KeptChunks) {
+                consumed_ = chunk - KeptChunks; // the chunks before are no longer read
+                space_.notify_one();
+            }
+            if (chunk >= ready_) {
+                filled_.wait(lock, [&] { return produced_ > chunk || error_; });
+                if (produced_ <= chunk)
+                    std::rethrow_exception(error_);
+                ready_ = produced_;
+            }
+        }
+        return Row(read_++);
+    }
+
+private:
+    static constexpr int ChunkRows = 16;
+    // Chunks behind the one being read that stay readable, and chunks in all: the decoder may run up to
+    // Chunks - KeptChunks - 1 chunks ahead.
+    static constexpr int KeptChunks = RowSourceKeeps / ChunkRows;
+    static constexpr int Chunks = KeptChunks + 4;
+    static_assert(KeptChunks * ChunkRows >= RowSourceKeeps);
+
+    std::uint8_t* Row(int y) { return chunks_.data() + static_cast<std::size_t>(y % (ChunkRows * Chunks)) * rowBytes_; }
+
+    void Decode()
+    {
+        try {
+            for (int y = 0; y < reader_.Height();) {
+                const int chunk = y / ChunkRows;
+                {
+                    std::unique_lock lock(mutex_);
+                    space_.wait(lock, [&] { return stop_ || chunk - consumed_ < Chunks; });
+                    if (stop_)
+                        return;
+                }
+                const int end = std::min(reader_.Height(), y + ChunkRows);
+                for (; y < end; ++y)
+                    reader_.ReadRow(Row(y));
+                {
+                    std::lock_guard lock(mutex_);
+                    produced_ = chunk + 1;
+                }
+                filled_.notify_one();
+            }
+        } catch (...) {
+            {
+                std::lock_guard lock(mutex_);
+                error_ = std::current_exception();
+            }
+            filled_.notify_one();
+        }
+    }
+
+    JpegRowReader& reader_;
+    const std::size_t rowBytes_;
+    std::vector<std::uint8_t> chunks_;
+    int read_ = 0;  // the reader's own: rows handed out
+    int ready_ = 0; // the reader's own: chunks it knows to be published
+    std::mutex mutex_;
+    std::condition_variable filled_;
+    std::condition_variable space_;
+    int produced_ = 0; // chunks published by the decoder
+    int consumed_ = 0; // chunks before this one are free
+    bool stop_ = false;
+    std::exception_ptr error_;
+    std::thread thread_; // last: it starts once everything above is made
+};
+
 // Decoded at the nearest DCT scale at or above the target and scaled the rest of the way as the rows come,
 // so the decoded picture is never held whole.
 Bitmap DecodeScaledUpright(std::span<const std::uint8_t> jpeg, PixelSize target, ImageOrientation orientation)
 {
     JpegRowReader reader(jpeg, target.Width, target.Height);
-    return ScaleUpright(reader.Width(), reader.Height(), [&](std::uint8_t* row) { reader.ReadRow(row); },
-                        target.Width, target.Height, orientation);
+    DecodeAhead rows(reader);
+    return ScaleUpright(reader.Width(), reader.Height(), [&] { return rows.ReadRow(); }, target.Width,
+                        target.Height, orientation);
 }
 
 } // namespace

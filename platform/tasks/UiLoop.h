@@ -1,20 +1,18 @@
 #pragma once
 
+#include "platform/tasks/ActionQueue.h"
 #include "platform/tasks/Dispatcher.h"
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 namespace Platform {
 
-// The built-in UI dispatcher: a queue of actions run one at a time by the thread that runs the loop (the UI
-// thread). Until a Run... call, the UI thread is the thread that created the loop, so a test can start a flow
+// The built-in UI dispatcher: a queue of actions (the ActionQueue that the desktop window's dispatcher runs
+// too) run one at a time by the thread that runs the loop (the UI thread). Until a Run... call, the UI thread is the thread that created the loop, so a test can start a flow
 // on its own thread and then drive it. An action that throws is reported through UnhandledErrors and the loop
 // goes on. Actions still queued when the loop is destroyed are destroyed without running.
 //
@@ -44,16 +42,11 @@ public:
 
 private:
     void BecomeCurrentThread();
-    // Runs one queued action; false when none is queued.
-    bool RunOne();
 
     // NOTE: the UI thread's id is written by the thread that starts a Run... and read by any thread asking
     // IsCurrentThread; an atomic is enough, since a thread only compares it with its own id.
     std::atomic<std::thread::id> thread_;
-    std::mutex mutex_;
-    std::condition_variable posted_;
-    std::deque<std::function<void()>> queue_;
-    bool quit_ = false;
+    ActionQueue queue_;
 };
 
 } // namespace Platform
