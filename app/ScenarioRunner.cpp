@@ -207,9 +207,9 @@ bool ScenarioRunner::Run(const std::vector<ScenarioStep>& steps) {
             out_ << "FAILED at line " << step.Line << ": " << error.what() << "\n";
             passed = false;
         }
-        // The whole page is a long text on a long list: printed where a step failed, after the last step,
-        // and after every step only when asked.
-        if (!passed || PrintEveryScreen || i + 1 == steps.size())
+        // The whole page is a long text on a long list: printed where a step failed, and after every step
+        // only when asked.
+        if (!passed || PrintEveryScreen)
             PrintScreen();
         else
             PrintDialog();

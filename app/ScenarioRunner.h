@@ -19,8 +19,8 @@ class VisualElement;
 } // namespace Platform::Forms
 
 // The headless runner: the app started as on the device, driven by a scenario of user steps. It prints each
-// step, the dialog on screen after it, and the visible page's text dump at the start, at the end and where a
-// step fails (after every step when asked). One step a line; blank lines and lines starting with '#' are
+// step, the dialog on screen after it, and the visible page's text dump at the start and where a step fails
+// (after every step when asked). One step a line; blank lines and lines starting with '#' are
 // skipped. A target is a bare word or a "quoted text": the element of that name on the visible page, else the
 // one whose text (a label's or button's text, an entry's text or placeholder, an image's file) it is. The steps
 // and what they do: ScenarioUsage().
@@ -59,7 +59,7 @@ public:
     // Called at the start (index 0, no step) and after each step (index counting from 1), also after one that
     // failed.
     std::function<void(std::size_t index, const ScenarioStep* step)> ScreenShown;
-    // Prints the visible page after every step, not only at the start, the end and a failure.
+    // Prints the visible page after every step, not only at the start and a failure.
     bool PrintEveryScreen = false;
     // How long wait-for and wait-for-dialog wait, however busy the UI thread keeps.
     std::chrono::milliseconds WaitForTimeout{WaitForTimeoutMs};

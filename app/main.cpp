@@ -40,12 +40,11 @@ constexpr const char* Usage =
     "  --data-dir DIR    keep the app's data (storage folder, login, preferences) in DIR instead of the\n"
     "                    user's data folder\n"
     "  --scenario FILE   run headless: launch the app, take the steps of FILE (see app/scenarios/ and below)\n"
-    "                    and print each with the screen at the start and the end; the exit code is 0 when every\n"
-    "                    step passed, 1 when one failed\n"
+    "                    and print each, with the screen at the start and where a step fails; the exit code is\n"
+    "                    0 when every step passed, 1 when one failed\n"
     "  --screenshot DIR  with --scenario: also draw the screen after the start and after each step, off screen,\n"
     "                    to DIR/NN-....png (no display needed)\n"
-    "  --print-screens   with --scenario: print the screen after every step, not only at the start, the end\n"
-    "                    and a failed step\n"
+    "  --print-screens   with --scenario: print the screen after every step as well\n"
     "Without --scenario the app opens its window; that needs a display (DISPLAY or WAYLAND_DISPLAY).\n";
 
 #if FIELDAPP_DESKTOP

@@ -148,12 +148,12 @@ protected:
         Platform::Media::Camera::SetSetup({});
     }
 
-    int Run(const std::string& scenario) {
+    int Run(const std::string& scenario, bool printEveryScreen = false) {
         const auto file = dataDirectory_.Path() / "scenario.txt";
         std::ofstream(file) << scenario;
         out_.str({});
         err_.str({});
-        const int exitCode = RunScenarioFile(file, out_, err_);
+        const int exitCode = RunScenarioFile(file, out_, err_, {}, printEveryScreen);
         launched_ = launched_ || exitCode != 2;
         return exitCode;
     }
@@ -174,12 +174,28 @@ TEST_F(ScenarioRunTest, ShippedHomeHubScenarioPasses) {
     EXPECT_NE(out_.str().find("steps passed"), std::string::npos);
 }
 
+// The page is printed at the start, and after each step only when asked: on a long list each print is long.
+TEST_F(ScenarioRunTest, PrintsThePageAtTheStartAndAfterEveryStepOnlyWhenAsked) {
+    auto prints = [this] {
+        int count = 0;
+        for (auto at = out_.str().find("\nScreen "); at != std::string::npos; at = out_.str().find("\nScreen ", at + 1))
+            ++count;
+        return count;
+    };
+    const std::string scenario = "wait\nexpect \"Field work\"\nwait\n";
+    EXPECT_EQ(Run(scenario), 0) << out_.str();
+    EXPECT_EQ(prints(), 1) << out_.str();
+    EXPECT_EQ(Run(scenario, true), 0) << out_.str();
+    EXPECT_EQ(prints(), 4) << out_.str();
+}
+
 TEST_F(ScenarioRunTest, TilesAlertsAndAnswers) {
     Platform::Storage::Preferences::Set(Texts::ActiveAreaKey, Texts::SecondaryAreaId);
     EXPECT_EQ(Run("tap tile_primary.png\n"
                   "expect-dialog \"Signed in elsewhere\"\n"
                   "answer OK\n"
-                  "tap tile_secondary.png\n"),
+                  "tap tile_secondary.png\n",
+                  true),
               0)
         << out_.str();
     EXPECT_NE(out_.str().find("dialog: alert \"Signed in elsewhere\""), std::string::npos);
