@@ -10,7 +10,9 @@
 #include "platform/ios/UIApplication.h"
 #include "platform/media/Camera.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -19,9 +21,6 @@
 using namespace Platform::Forms;
 
 namespace {
-
-constexpr std::string_view Verbs[] = {"tap",      "click",  "type",          "clear",           "answer", "back",
-                                      "wait",     "wait-for", "expect", "expect-dialog", "wait-for-dialog", "camera"};
 
 std::optional<Platform::Media::CameraSetup> CameraSetupNamed(std::string_view setting) {
     if (setting == "available")
@@ -32,8 +31,6 @@ std::optional<Platform::Media::CameraSetup> CameraSetupNamed(std::string_view se
         return Platform::Media::CameraSetup{.CameraAvailable = true, .TakePhotoSupported = false};
     return std::nullopt;
 }
-
-bool TakesTarget(std::string_view verb) { return verb != "back" && verb != "wait"; }
 
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -109,6 +106,57 @@ std::string DescribeDialog(const ShownDialog& dialog) {
 
 } // namespace
 
+const ScenarioRunner::Verb ScenarioRunner::Verbs[] = {
+    {"tap", "tap <target>", "a tap aimed at the middle of the element; whatever lies on top there takes it", true,
+     &ScenarioRunner::Tap},
+    {"click", "click <target>", "the button is pressed, released and clicked", true, &ScenarioRunner::Click},
+    {"type", "type <target> <text>",
+     "types the rest of the line into the entry, or into the one entry of a view (a form field is named by its "
+     "view; its entry's name is the same in every field); echoed masked for a password entry",
+     true, &ScenarioRunner::Type},
+    {"clear", "clear <target>", "empties the entry (or the one entry of a view) as the user would", true,
+     &ScenarioRunner::Clear},
+    {"answer", "answer <button>",
+     "answers the dialog on screen with the button of that text (an alert's, a confirmation's, or an action "
+     "sheet's choice)",
+     true, &ScenarioRunner::Answer},
+    {"back", "back", "the hardware back action", false, &ScenarioRunner::Back},
+    {"wait", "wait", "runs until nothing is queued on the UI thread", false, &ScenarioRunner::Wait},
+    {"wait-for", "wait-for <target>", "runs until the element shows on the visible page (at most 10 s)", true,
+     &ScenarioRunner::WaitFor},
+    {"expect", "expect <target>", "fails unless the element shows on the visible page", true,
+     &ScenarioRunner::Expect},
+    {"expect-dialog", "expect-dialog <title>", "fails unless a dialog of that title is on screen", true,
+     &ScenarioRunner::ExpectDialog},
+    {"wait-for-dialog", "wait-for-dialog <title>", "runs until a dialog of that title is on screen (at most 10 s)",
+     true, &ScenarioRunner::WaitForDialog},
+    {"camera", "camera <setting>",
+     "fits the device with a camera (\"available\"), none (\"unavailable\"), or one that cannot take photos "
+     "(\"no-photos\")",
+     true, &ScenarioRunner::Camera},
+};
+
+namespace {
+
+const ScenarioRunner::Verb* VerbNamed(std::string_view name) {
+    for (const auto& verb : ScenarioRunner::Verbs)
+        if (verb.Name == name)
+            return &verb;
+    return nullptr;
+}
+
+} // namespace
+
+std::string ScenarioUsage() {
+    std::string text;
+    for (const auto& verb : ScenarioRunner::Verbs) {
+        std::string usage(verb.Usage);
+        usage.resize(std::max<std::size_t>(usage.size() + 1, 26), ' ');
+        text += "  " + usage + std::string(verb.Does) + "\n";
+    }
+    return text;
+}
+
 std::vector<ScenarioStep> ParseScenario(std::string_view text) {
     std::vector<ScenarioStep> steps;
     int line = 0;
@@ -124,9 +172,10 @@ std::vector<ScenarioStep> ParseScenario(std::string_view text) {
         const auto end = rest.find_first_of(" \t");
         step.Verb = std::string(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end);
-        if (std::find(std::begin(Verbs), std::end(Verbs), step.Verb) == std::end(Verbs))
+        const auto* verb = VerbNamed(step.Verb);
+        if (!verb)
             throw ErrorAt(line, "unknown step '" + step.Verb + "'");
-        if (TakesTarget(step.Verb))
+        if (verb->TakesTarget)
             step.Target = TakeTarget(rest, line);
         if (step.Verb == "camera" && !CameraSetupNamed(step.Target))
             throw ErrorAt(line, "unknown camera setting '" + step.Target +
@@ -158,68 +207,107 @@ bool ScenarioRunner::Run(const std::vector<ScenarioStep>& steps) {
             out_ << "FAILED at line " << step.Line << ": " << error.what() << "\n";
             passed = false;
         }
-        PrintScreen();
+        // The whole page is a long text on a long list: printed where a step failed, and after every step
+        // only when asked.
+        if (!passed || PrintEveryScreen)
+            PrintScreen();
+        else
+            PrintDialog();
         if (ScreenShown)
             ScreenShown(i + 1, &step);
         if (!passed)
             return false;
     }
     out_ << "-- all " << steps.size() << " steps passed\n";
+    out_.flush();
     return true;
 }
 
 void ScenarioRunner::RunStep(const ScenarioStep& step) {
-    const auto& verb = step.Verb;
-    if (verb == "tap") {
-        auto element = Find(step.Target);
-        if (!screen_.TapOn(*element))
-            throw std::runtime_error("the tap on '" + step.Target + "' reached nothing that reacts to taps");
-    } else if (verb == "click") {
-        auto button = std::dynamic_pointer_cast<Button>(Find(step.Target));
-        if (!button)
-            throw std::runtime_error("'" + step.Target + "' is no button");
-        driver_.Click(*button);
-    } else if (verb == "type") {
-        driver_.Type(*FindEntry(step.Target), step.Text);
-    } else if (verb == "clear") {
-        driver_.Clear(*FindEntry(step.Target));
-    } else if (verb == "answer") {
-        Answer(step.Target);
-    } else if (verb == "back") {
-        driver_.PressBack();
-    } else if (verb == "wait") {
-        // Below: every step ends by running until idle.
-    } else if (verb == "wait-for") {
-        if (!driver_.RunUntil([&] { return TryFind(step.Target) != nullptr; },
-                              std::chrono::milliseconds(WaitForTimeoutMs)))
-            throw std::runtime_error("'" + step.Target + "' did not show within " +
-                                     std::to_string(WaitForTimeoutMs) + " ms");
-    } else if (verb == "expect") {
-        (void)Find(step.Target);
-    } else if (verb == "wait-for-dialog") {
-        auto shown = [&] {
-            auto dialog = driver_.Dialogs().Pending();
-            return dialog && dialog->Title == step.Target;
-        };
-        if (!driver_.RunUntil(shown, std::chrono::milliseconds(WaitForTimeoutMs))) {
-            auto dialog = driver_.Dialogs().Pending();
-            throw std::runtime_error("no dialog \"" + step.Target + "\" showed within " +
-                                     std::to_string(WaitForTimeoutMs) + " ms" +
-                                     (dialog ? "; the one on screen is \"" + dialog->Title + "\"" : std::string()));
-        }
-    } else if (verb == "camera") {
-        Platform::Media::Camera::SetSetup(*CameraSetupNamed(step.Target));
-    } else if (verb == "expect-dialog") {
-        auto dialog = driver_.Dialogs().Pending();
-        if (!dialog)
-            throw std::runtime_error("no dialog is on screen");
-        if (dialog->Title != step.Target)
-            throw std::runtime_error("the dialog on screen is \"" + dialog->Title + "\"");
-    }
+    const auto* verb = VerbNamed(step.Verb);
+    if (!verb)
+        throw std::runtime_error("unknown step '" + step.Verb + "'");
+    (this->*verb->Run)(step);
     driver_.RunUntilIdle();
 }
 
-void ScenarioRunner::Answer(std::string_view button) {
+void ScenarioRunner::Tap(const ScenarioStep& step) {
+    auto element = Find(step.Target);
+    if (!screen_.TapOn(*element))
+        throw std::runtime_error("the tap on '" + step.Target + "' reached nothing that reacts to taps");
+}
+
+void ScenarioRunner::Click(const ScenarioStep& step) {
+    auto button = std::dynamic_pointer_cast<Button>(Find(step.Target));
+    if (!button)
+        throw std::runtime_error("'" + step.Target + "' is no button");
+    driver_.Click(*button);
+}
+
+void ScenarioRunner::Type(const ScenarioStep& step) { driver_.Type(*FindEntry(step.Target), step.Text); }
+
+void ScenarioRunner::Clear(const ScenarioStep& step) { driver_.Clear(*FindEntry(step.Target)); }
+
+void ScenarioRunner::Back(const ScenarioStep&) { driver_.PressBack(); }
+
+// Every step ends by running until idle.
+void ScenarioRunner::Wait(const ScenarioStep&) {}
+
+bool ScenarioRunner::RunUntil(const std::function<bool()>& condition, bool onTheTree) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + WaitForTimeout;
+    // The loop asks its predicate after every action it runs: asking for the deadline there ends the wait on
+    // time even while actions keep coming, and looking for the element only after a change keeps a busy UI
+    // thread from walking the whole page after each of its actions.
+    std::optional<std::uint64_t> lookedAt;
+    bool held = false;
+    auto check = [&] {
+        const auto count = BindableObject::ChangeCount();
+        if (!onTheTree || lookedAt != count) {
+            lookedAt = count;
+            held = condition();
+        }
+        return held || Clock::now() >= deadline;
+    };
+    (void)driver_.RunUntil(check, WaitForTimeout);
+    return held;
+}
+
+void ScenarioRunner::WaitFor(const ScenarioStep& step) {
+    if (!RunUntil([&] { return TryFind(step.Target) != nullptr; }, true))
+        throw std::runtime_error("'" + step.Target + "' did not show within " +
+                                 std::to_string(WaitForTimeout.count()) + " ms");
+}
+
+void ScenarioRunner::Expect(const ScenarioStep& step) { (void)Find(step.Target); }
+
+void ScenarioRunner::WaitForDialog(const ScenarioStep& step) {
+    auto shown = [&] {
+        auto dialog = driver_.Dialogs().Pending();
+        return dialog && dialog->Title == step.Target;
+    };
+    if (!RunUntil(shown, false)) {
+        auto dialog = driver_.Dialogs().Pending();
+        throw std::runtime_error("no dialog \"" + step.Target + "\" showed within " +
+                                 std::to_string(WaitForTimeout.count()) + " ms" +
+                                 (dialog ? "; the one on screen is \"" + dialog->Title + "\"" : std::string()));
+    }
+}
+
+void ScenarioRunner::Camera(const ScenarioStep& step) {
+    Platform::Media::Camera::SetSetup(*CameraSetupNamed(step.Target));
+}
+
+void ScenarioRunner::ExpectDialog(const ScenarioStep& step) {
+    auto dialog = driver_.Dialogs().Pending();
+    if (!dialog)
+        throw std::runtime_error("no dialog is on screen");
+    if (dialog->Title != step.Target)
+        throw std::runtime_error("the dialog on screen is \"" + dialog->Title + "\"");
+}
+
+void ScenarioRunner::Answer(const ScenarioStep& step) {
+    const std::string_view button = step.Target;
     auto dialog = driver_.Dialogs().Pending();
     if (!dialog)
         throw std::runtime_error("no dialog is on screen to answer");
@@ -313,13 +401,17 @@ std::shared_ptr<Entry> ScenarioRunner::FindEntry(std::string_view target) const 
 
 void ScenarioRunner::PrintScreen() {
     out_ << screen_.Dump();
+    PrintDialog();
+}
+
+void ScenarioRunner::PrintDialog() {
     if (auto dialog = driver_.Dialogs().Pending())
         out_ << DescribeDialog(*dialog) << "\n";
     out_.flush();
 }
 
 int RunScenarioFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err,
-                    const ScenarioWatcher& watcher) {
+                    const ScenarioWatcher& watcher, bool printEveryScreen) {
     std::ifstream in(file);
     if (!in) {
         err << "fieldapp: cannot read the scenario " << file << "\n";
@@ -348,6 +440,7 @@ int RunScenarioFile(const std::filesystem::path& file, std::ostream& out, std::o
 
     ScenarioRunner runner(driver, screen, out);
     runner.ScreenShown = watcher.ScreenShown;
+    runner.PrintEveryScreen = printEveryScreen;
     const bool passed = runner.Run(steps);
     application->Terminate();
     return passed ? 0 : 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,27 +18,12 @@ class TestDriver;
 class VisualElement;
 } // namespace Platform::Forms
 
-// The headless runner: the app started as on the device, driven by a scenario of user steps, with the visible
-// page's text dump printed after each step. One step a line; blank lines and lines starting with '#' are
+// The headless runner: the app started as on the device, driven by a scenario of user steps. It prints each
+// step, the dialog on screen after it, and the visible page's text dump at the start and where a step fails
+// (after every step when asked). One step a line; blank lines and lines starting with '#' are
 // skipped. A target is a bare word or a "quoted text": the element of that name on the visible page, else the
-// one whose text (a label's or button's text, an entry's text or placeholder, an image's file) it is.
-//
-//     tap <target>            a tap aimed at the middle of the element; whatever lies on top there takes it
-//     click <target>          the button is pressed, released and clicked
-//     type <target> <text>    types the rest of the line into the entry, or into the one entry of a view (a form
-//                             field is named by its view; its entry's name is the same in every field); echoed
-//                             masked for a password entry
-//     clear <target>          empties the entry (or the one entry of a view) as the user would
-//     answer <button>         answers the dialog on screen with the button of that text (an alert's, a
-//                             confirmation's, or an action sheet's choice)
-//     back                    the hardware back action
-//     wait                    runs until nothing is queued on the UI thread
-//     wait-for <target>       runs until the element shows on the visible page (at most WaitForTimeout)
-//     expect <target>         fails unless the element shows on the visible page
-//     expect-dialog <title>   fails unless a dialog of that title is on screen
-//     wait-for-dialog <title> runs until a dialog of that title is on screen (at most WaitForTimeout)
-//     camera <setting>        fits the device with a camera ("available"), none ("unavailable"), or one
-//                             that cannot take photos ("no-photos")
+// one whose text (a label's or button's text, an entry's text or placeholder, an image's file) it is. The steps
+// and what they do: ScenarioUsage().
 struct ScenarioStep {
     int Line = 0;
     std::string Source; // the line as written
@@ -54,39 +40,73 @@ public:
 
 std::vector<ScenarioStep> ParseScenario(std::string_view text);
 
+// The steps a scenario may take, one line each with its usage and what it does.
+std::string ScenarioUsage();
+
 class ScenarioRunner {
 public:
     static constexpr int WaitForTimeoutMs = 10000;
 
     ScenarioRunner(Platform::Forms::TestDriver& driver, Platform::Forms::Screen& screen, std::ostream& out);
 
-    // Runs the steps in order, printing each with the screen after it; stops at the first step that fails,
-    // printing why. True when every step passed.
+    // Runs the steps in order, printing each; stops at the first step that fails, printing why and the
+    // screen. True when every step passed.
     bool Run(const std::vector<ScenarioStep>& steps);
 
     // One step; throws std::exception when it fails.
     void RunStep(const ScenarioStep& step);
 
-    // Called each time the screen has been printed: at the start (index 0, no step) and after each step
-    // (index counting from 1), also after one that failed.
+    // Called at the start (index 0, no step) and after each step (index counting from 1), also after one that
+    // failed.
     std::function<void(std::size_t index, const ScenarioStep* step)> ScreenShown;
+    // Prints the visible page after every step, not only at the start and a failure.
+    bool PrintEveryScreen = false;
+    // How long wait-for and wait-for-dialog wait, however busy the UI thread keeps.
+    std::chrono::milliseconds WaitForTimeout{WaitForTimeoutMs};
+
+    // One verb of the scenario language: the table of them is the one description of the steps, from which
+    // the parser, the runner and the usage text read.
+    struct Verb {
+        std::string_view Name;
+        std::string_view Usage; // the verb with its arguments
+        std::string_view Does;
+        bool TakesTarget;
+        void (ScenarioRunner::*Run)(const ScenarioStep& step);
+    };
+    static const Verb Verbs[];
 
 private:
+    void Tap(const ScenarioStep& step);
+    void Click(const ScenarioStep& step);
+    void Type(const ScenarioStep& step);
+    void Clear(const ScenarioStep& step);
+    void Answer(const ScenarioStep& step);
+    void Back(const ScenarioStep& step);
+    void Wait(const ScenarioStep& step);
+    void WaitFor(const ScenarioStep& step);
+    void Expect(const ScenarioStep& step);
+    void ExpectDialog(const ScenarioStep& step);
+    void WaitForDialog(const ScenarioStep& step);
+    void Camera(const ScenarioStep& step);
+    // Runs the UI thread until the condition holds or the wait's time is up, however much work keeps coming.
+    // A condition on the element tree is asked again only after the tree changed. Returns whether it held.
+    bool RunUntil(const std::function<bool()>& condition, bool onTheTree);
+
     std::shared_ptr<Platform::Forms::VisualElement> Find(std::string_view target) const;
     std::shared_ptr<Platform::Forms::VisualElement> TryFind(std::string_view target) const;
     std::shared_ptr<Platform::Forms::Entry> FindEntry(std::string_view target) const;
-    void Answer(std::string_view button);
     // The step as written, with the text typed into a password entry masked.
     std::string Echo(const ScenarioStep& step) const;
     void PrintScreen();
+    void PrintDialog();
 
     Platform::Forms::TestDriver& driver_;
     Platform::Forms::Screen& screen_;
     std::ostream& out_;
 };
 
-// What a caller adds to a scenario run: told once the app runs (its application object) and each time the
-// screen has been printed (see ScenarioRunner::ScreenShown).
+// What a caller adds to a scenario run: told once the app runs (its application object), at the start and
+// after each step (see ScenarioRunner::ScreenShown).
 struct ScenarioWatcher {
     std::function<void(const std::shared_ptr<Platform::Forms::Application>&)> Launched;
     std::function<void(std::size_t index, const ScenarioStep* step)> ScreenShown;
@@ -96,4 +116,4 @@ struct ScenarioWatcher {
 // answer, and runs the scenario file. Returns the process exit code: 0 when every step passed, 1 when a step
 // failed, 2 when the scenario cannot be read.
 int RunScenarioFile(const std::filesystem::path& file, std::ostream& out, std::ostream& err,
-                    const ScenarioWatcher& watcher = {});
+                    const ScenarioWatcher& watcher = {}, bool printEveryScreen = false);

@@ -8,7 +8,10 @@
 #include "platform/forms/GridDefinitions.h"
 #include "platform/forms/Style.h"
 
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 using namespace Platform::Forms;
 
@@ -22,18 +25,45 @@ ResourceDictionary& AppResources(std::string_view key) {
     return application->Resources();
 }
 
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+
+// The row heights and column widths are a few texts that every row of a list uses again: each is read once,
+// and every definition of that length shares its one stored value. Views may be built on any thread.
+const Value& LengthValue(std::string_view text) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, Value, TextHash, std::equal_to<>> lengths;
+    std::lock_guard lock(mutex);
+    if (auto found = lengths.find(text); found != lengths.end())
+        return found->second;
+    // Entries are never removed, and a node keeps its place when the map grows: the reference stays valid.
+    return lengths.emplace(std::string(text), Value(GridLength::Parse(text))).first->second;
+}
+
+template <class Definition>
+void AddDefinitions(ObservableCollection<std::shared_ptr<Definition>>& definitions, const BindableProperty& property,
+                    std::initializer_list<std::string_view> lengths) {
+    for (auto text : lengths) {
+        const auto& length = LengthValue(text);
+        auto definition = std::make_shared<Definition>();
+        if (length.Get<GridLength>() != GridLength::Star())
+            definition->SetValue(property, length);
+        definitions.Add(std::move(definition));
+    }
+}
+
 } // namespace
 
-GridLength Length(std::string_view text) { return GridLength::Parse(text); }
+GridLength Length(std::string_view text) { return LengthValue(text).Get<GridLength>(); }
 
 void AddRows(Grid& grid, std::initializer_list<std::string_view> heights) {
-    for (auto height : heights)
-        grid.RowDefinitions().Add(std::make_shared<RowDefinition>(Length(height)));
+    AddDefinitions(grid.RowDefinitions(), RowDefinition::HeightProperty(), heights);
 }
 
 void AddColumns(Grid& grid, std::initializer_list<std::string_view> widths) {
-    for (auto width : widths)
-        grid.ColumnDefinitions().Add(std::make_shared<ColumnDefinition>(Length(width)));
+    AddDefinitions(grid.ColumnDefinitions(), ColumnDefinition::WidthProperty(), widths);
 }
 
 void SetZeroSpacing(Grid& grid) { grid.SetRowSpacing(0); }

@@ -1,20 +1,28 @@
 // fieldapp: the field app. It runs as on the device, in a window the size of the phone's screen, until the
 // window is closed. With --scenario it runs headless instead, driven by a scenario file, and prints what the
-// screen shows after each step; with --screenshot as well, it also draws each of those screens to a PNG file.
+// screen shows; with --screenshot as well, it also draws each of those screens to a PNG file.
+//
+// Built twice: fieldapp-desktop holds the desktop renderer and runs everything; fieldapp runs a headless
+// scenario itself, without loading any GUI library (a third of them would be most of its start), and hands
+// the window and the screenshots over to fieldapp-desktop beside it.
 
 #include "app/AppDelegate.h"
 #include "app/Program.h"
 #include "app/ScenarioRunner.h"
 
+#if FIELDAPP_DESKTOP
 #include "platform/desktop/DesktopRun.h"
 #include "platform/desktop/ImageFiles.h"
+#endif
 #include "platform/storage/DataDirectory.h"
 #include "platform/tasks/Workers.h"
 #include "screens/RootPage.h"
 #include "views/ViewTypes.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -22,20 +30,27 @@
 #include <string>
 #include <vector>
 
+#if !FIELDAPP_DESKTOP
+#include <unistd.h>
+#endif
+
 namespace {
 
 constexpr const char* Usage =
-    "usage: fieldapp [--data-dir DIR] [--scenario FILE [--screenshot DIR] [--check-layout]]\n"
+    "usage: fieldapp [--data-dir DIR] [--scenario FILE [--screenshot DIR [--check-layout]] [--print-screens]]\n"
     "  --data-dir DIR    keep the app's data (storage folder, login, preferences) in DIR instead of the\n"
     "                    user's data folder\n"
-    "  --scenario FILE   run headless: launch the app, take the steps of FILE (see app/scenarios/) and print the\n"
-    "                    screen after each step; the exit code is 0 when every step passed, 1 when one failed\n"
+    "  --scenario FILE   run headless: launch the app, take the steps of FILE (see app/scenarios/ and below)\n"
+    "                    and print each, with the screen at the start and where a step fails; the exit code is\n"
+    "                    0 when every step passed, 1 when one failed\n"
     "  --screenshot DIR  with --scenario: also draw the screen after the start and after each step, off screen,\n"
     "                    to DIR/NN-....png (no display needed)\n"
     "  --check-layout    with --screenshot: also fail the run when, after a step, a text does not fit its\n"
     "                    element or an element lies partly outside the window; each fault is named once\n"
+    "  --print-screens   with --scenario: print the screen after every step as well\n"
     "Without --scenario the app opens its window; that needs a display (DISPLAY or WAYLAND_DISPLAY).\n";
 
+#if FIELDAPP_DESKTOP
 constexpr const char* NoDisplay =
     "fieldapp: there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
     "  On a desktop, run it from a graphical session. On a machine without one, run it on a virtual display:\n"
@@ -59,6 +74,19 @@ std::string ShotName(std::size_t index, const ScenarioStep* step) {
     return name + ".png";
 }
 
+#else
+// The window and the screenshots are fieldapp-desktop's: it takes over this process with the same arguments.
+int RunDesktop(char** argv) {
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const auto desktop = (error ? std::filesystem::path(argv[0]) : self).parent_path() / "fieldapp-desktop";
+    argv[0] = const_cast<char*>(desktop.c_str());
+    ::execv(desktop.c_str(), argv);
+    std::cerr << "fieldapp: cannot start " << desktop << ": " << std::strerror(errno) << "\n";
+    return 1;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -66,9 +94,12 @@ int main(int argc, char** argv) {
     std::optional<std::string> scenario;
     std::optional<std::filesystem::path> screenshots;
     bool checkLayout = false;
+    bool printScreens = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const auto& arg = args[i];
-        if (arg == "--scenario" || arg == "--data-dir" || arg == "--screenshot") {
+        if (arg == "--print-screens") {
+            printScreens = true;
+        } else if (arg == "--scenario" || arg == "--data-dir" || arg == "--screenshot") {
             if (i + 1 == args.size()) {
                 std::cerr << "fieldapp: " << arg << " needs a value\n" << Usage;
                 return 2;
@@ -83,7 +114,7 @@ int main(int argc, char** argv) {
         } else if (arg == "--check-layout") {
             checkLayout = true;
         } else if (arg == "--help" || arg == "-h") {
-            std::cout << Usage;
+            std::cout << Usage << "The steps of a scenario:\n" << ScenarioUsage();
             return 0;
         } else {
             std::cerr << "fieldapp: unknown argument '" << arg << "'\n" << Usage;
@@ -98,6 +129,10 @@ int main(int argc, char** argv) {
         std::cerr << "fieldapp: --check-layout looks at the drawn screens: give --screenshot DIR\n" << Usage;
         return 2;
     }
+#if !FIELDAPP_DESKTOP
+    if (!scenario || screenshots)
+        return RunDesktop(argv);
+#endif
 
     // Work still running on a worker when main returns (a reload the last step did not wait for) must end
     // before the statics it may use go.
@@ -107,10 +142,11 @@ int main(int argc, char** argv) {
 
     AppDelegate::SetComponentInitialisation(&RegisterViewTypes);
     AppDelegate::SetRootPageFactory(&CreateRootPage);
-    Platform::Desktop::ImageFiles::AddFolder(FIELDAPP_RESOURCES_DIR);
     try {
         if (scenario && !screenshots)
-            return RunScenarioFile(*scenario, std::cout, std::cerr);
+            return RunScenarioFile(*scenario, std::cout, std::cerr, {}, printScreens);
+#if FIELDAPP_DESKTOP
+        Platform::Desktop::ImageFiles::AddFolder(FIELDAPP_RESOURCES_DIR);
         if (scenario) {
             std::filesystem::create_directories(*screenshots);
             // Qt first, so that the dumps are measured with the fonts the pictures are drawn with.
@@ -134,7 +170,7 @@ int main(int argc, char** argv) {
                         if (faults.insert(fault.Describe()).second)
                             std::cerr << "fieldapp: layout: " << fault.Describe() << "\n";
             };
-            const int result = RunScenarioFile(*scenario, std::cout, std::cerr, watcher);
+            const int result = RunScenarioFile(*scenario, std::cout, std::cerr, watcher, printScreens);
             screen.reset();
             return result == 0 && (!saved || !faults.empty()) ? 1 : result;
         }
@@ -144,6 +180,9 @@ int main(int argc, char** argv) {
         }
         Platform::Desktop::UseWindow("Field app");
         return Program::Main(args);
+#else
+        return 1; // handed over above
+#endif
     } catch (const std::exception& error) {
         std::cerr << "fieldapp: " << error.what() << "\n";
         return 1;

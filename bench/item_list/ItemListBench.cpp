@@ -1,7 +1,8 @@
 // The item list's refresh, split as the page splits it: the worker's part (the reachability check, the list
 // request and its JSON) and the UI thread's part (clearing the rows, adding one row per item, and the layout of
-// the page with all its rows). Run with 100 and with 1,000 items from an in-process KVAR sandbox; the UI part
-// of 100 rows must fit in half a 60 Hz frame, and 1,000 rows may take at most ten times as long as 100.
+// the page with all its rows). Run with 100 and with 1,000 items from an in-process KVAR sandbox: 1,000 rows
+// may take the UI thread at most ten times as long as 100. (How fast a row is against plain Qt Widgets is
+// render_bench's measure, side by side; an absolute time here would only follow the machine's load.)
 
 #include "app/App.h"
 #include "app/Texts.h"
@@ -38,7 +39,6 @@ using KVAR::ApiModels::ItemRecord;
 namespace {
 
 constexpr int DefaultRounds = 15;
-constexpr double HalfFrameMs = 1000.0 / 60.0 / 2.0;
 constexpr double LinearFactor = 10.0;
 constexpr const char* UserName = "bench";
 constexpr const char* Password = "bench password";
@@ -129,11 +129,7 @@ int main(int argc, char** argv) {
               << Bench::Describe(Bench::SpreadOf(splits[0].Ui), 2) << "\n"
               << "1000    " << Bench::Describe(Bench::SpreadOf(splits[1].Worker), 2) << "          "
               << Bench::Describe(Bench::SpreadOf(splits[1].Ui), 2) << "\n\n";
-    const double ui100 = Bench::SpreadOf(splits[0].Ui).Median;
-    const bool frame = ui100 <= HalfFrameMs;
-    std::cout << "UI thread, 100 rows: " << Bench::Fixed(ui100, 2) << " ms, target <= " << Bench::Fixed(HalfFrameMs, 2)
-              << " ms (half a 60 Hz frame)" << (frame ? "" : "  TARGET MISSED") << "\n"
-              << "ratio per round, median (min-max):\n";
+    std::cout << "ratio per round, median (min-max):\n";
     Bench::PrintRatio("UI thread, 1000 rows / 100 rows:", Bench::RatioSpread(splits[1].Ui, splits[0].Ui),
                       {Bench::Target::Bound::AtMost, LinearFactor});
     return 0;

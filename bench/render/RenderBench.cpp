@@ -1,19 +1,19 @@
 // render_bench: what the desktop renderer costs next to the same widgets built directly in Qt Widgets.
 //
-// Two screens, each built and laid out, then painted for the first time, on Qt's off-screen platform:
+// Three screens, each built and laid out, then painted for the first time, on Qt's off-screen platform:
 //   - the item detail with 20 detail cards (three lines each) under the page header, in a scroll view;
-//   - the item list with 100 rows (the item summary view), in a scroll view.
+//   - the item list with 100 rows and with 1,000 rows (the item summary view), in a scroll view.
 // Ours: the element tree from the app's views, shown by the renderer (layout engine, one widget per
 // element). The peer: a QVBoxLayout of QLabels and QPushButtons with the same texts, in a QScrollArea.
 // Every round runs each side once, in turned order, and the ratios are taken round by round
 // (bench/common/PairedRuns.h); the figures are the UI thread's CPU time, which load from other programs on a
-// shared machine does not stretch. Target: ours at most 1.5x the peer's time, by the median ratio.
+// shared machine does not stretch. Targets, by the median ratio: the item detail at most 1.5x the peer's time
+// together; each item list at most 1.0x, both for building and laying out and for all of it together.
 //
 // Usage: render_bench [rounds].
 //
-// Then one label's text changes on the shown detail screen: which widgets repaint, and what area. Target:
-// only that label's widget (and the area of its frame: the containers beneath a transparent label give its
-// background).
+// Then one label's text changes on the shown detail screen: which widgets repaint, and what area. Targets:
+// the area of that label's frame only, and no more widgets repainted than the peer repaints.
 
 #include "app/App.h"
 #include "bench/common/PairedRuns.h"
@@ -65,7 +65,9 @@ namespace {
 constexpr int DefaultRounds = 15;
 constexpr int Cards = 20;
 constexpr int ListRows = 100;
-constexpr Bench::Target TimeTarget{Bench::Target::Bound::AtMost, 1.5};
+constexpr int LongListRows = 1000;
+constexpr Bench::Target DetailTarget{Bench::Target::Bound::AtMost, 1.5};
+constexpr Bench::Target ListTarget{Bench::Target::Bound::AtMost, 1.0};
 
 // Milliseconds of CPU time this thread has used.
 double ThreadMs() {
@@ -102,9 +104,9 @@ std::shared_ptr<KVAR::ApiModels::ItemRecord> DetailItem() {
     return item;
 }
 
-std::vector<std::shared_ptr<KVAR::ApiModels::ItemRecord>> ListItems() {
+std::vector<std::shared_ptr<KVAR::ApiModels::ItemRecord>> ListItems(int rows) {
     std::vector<std::shared_ptr<KVAR::ApiModels::ItemRecord>> items;
-    for (int i = 0; i < ListRows; ++i) {
+    for (int i = 0; i < rows; ++i) {
         auto item = std::make_shared<KVAR::ApiModels::ItemRecord>();
         item->Id = i + 1;
         item->Number = "N-" + std::to_string(20000 + i);
@@ -285,7 +287,9 @@ double TimePeer(Phases& phases, const std::function<QWidget*()> build) {
     return total;
 }
 
-bool Report(const std::string& name, const Phases& ours, const Phases& peer) {
+// The build target applies to building and laying out, the total target to all of it; none where null.
+bool Report(const std::string& name, const Phases& ours, const Phases& peer, const Bench::Target* buildTarget,
+            const Bench::Target& totalTarget) {
     std::cout << name << " (UI thread CPU ms: median, min-max)\n";
     struct Row {
         const char* Label;
@@ -304,8 +308,11 @@ bool Report(const std::string& name, const Phases& ours, const Phases& peer) {
     }
     for (const auto& row : rows) {
         const auto ratio = Bench::RatioSpread(*row.Ours, *row.Peer);
+        const auto label = std::string("ours / Qt Widgets, ") + row.Label + ":";
         if (row.Ours == &ours.Total)
-            met = Bench::PrintRatio(std::string("ours / Qt Widgets, ") + row.Label + ":", ratio, TimeTarget, 2) && met;
+            met = Bench::PrintRatio(label, ratio, totalTarget, 2) && met;
+        else if (row.Ours == &ours.Build && buildTarget)
+            met = Bench::PrintRatio(label, ratio, *buildTarget, 2) && met;
         else
             std::cout << "  ours / Qt Widgets, " << row.Label << ": " << Bench::Describe(ratio, 2) << "\n";
     }
@@ -432,17 +439,20 @@ int main(int argc, char** argv) {
         TestDriver driver;
         auto app = driver.Start<App>([] { return std::make_shared<ContentPage>(); });
         const auto item = DetailItem();
-        const auto items = ListItems();
+        const auto items = ListItems(ListRows);
+        const auto longItems = ListItems(LongListRows);
 
         std::cout << "render_bench: " << rounds << " rounds, each side once per round in turned order; Qt "
                   << qVersion() << ", platform " << QGuiApplication::platformName().toStdString() << "\n\n";
-        Phases detailOurs, detailPeer, listOurs, listPeer;
+        Phases detailOurs, detailPeer, listOurs, listPeer, longOurs, longPeer;
         // One run of each first, not counted: fonts, styles and caches warm up.
         TimeOurs(detailOurs, *app, [&] { return DetailPage(item); });
         TimePeer(detailPeer, [&] { return PeerDetail(item); });
         TimeOurs(listOurs, *app, [&] { return ListPage(items); });
         TimePeer(listPeer, [&] { return PeerList(items); });
-        detailOurs = detailPeer = listOurs = listPeer = {};
+        TimeOurs(longOurs, *app, [&] { return ListPage(longItems); });
+        TimePeer(longPeer, [&] { return PeerList(longItems); });
+        detailOurs = detailPeer = listOurs = listPeer = longOurs = longPeer = {};
         (void)Bench::Interleave(2, rounds, [&](int side) {
             const double total = side == 0 ? TimeOurs(detailOurs, *app, [&] { return DetailPage(item); })
                                            : TimePeer(detailPeer, [&] { return PeerDetail(item); });
@@ -455,8 +465,18 @@ int main(int argc, char** argv) {
             driver.RunUntilIdle();
             return total;
         });
-        met = Report("item detail, " + std::to_string(Cards) + " cards", detailOurs, detailPeer) && met;
-        met = Report("item list, " + std::to_string(ListRows) + " rows", listOurs, listPeer) && met;
+        (void)Bench::Interleave(2, rounds, [&](int side) {
+            const double total = side == 0 ? TimeOurs(longOurs, *app, [&] { return ListPage(longItems); })
+                                           : TimePeer(longPeer, [&] { return PeerList(longItems); });
+            driver.RunUntilIdle();
+            return total;
+        });
+        met = Report("item detail, " + std::to_string(Cards) + " cards", detailOurs, detailPeer, nullptr,
+                     DetailTarget) && met;
+        met = Report("item list, " + std::to_string(ListRows) + " rows", listOurs, listPeer, &ListTarget,
+                     ListTarget) && met;
+        met = Report("item list, " + std::to_string(LongListRows) + " rows", longOurs, longPeer, &ListTarget,
+                     ListTarget) && met;
 
         const auto ours = OursRepaint(*app, item);
         const auto peer = PeerRepaint(item);
@@ -466,10 +486,15 @@ int main(int argc, char** argv) {
         std::cout << "  containers beneath      " << ours.Containers << "       " << peer.Containers << "\n";
         std::cout << "  area within the label   " << (ours.WithinItsFrame ? "yes" : "no") << "     "
                   << (peer.WithinItsFrame ? "yes" : "no") << "\n";
-        const bool repaintMet = ours.OnlyTheLabel && ours.WithinItsFrame;
-        std::cout << "  only that label repainted: " << (repaintMet ? "yes" : "no")
-                  << " (target: only that widget)" << (repaintMet ? "" : "   TARGET MISSED") << "\n";
-        met = met && repaintMet;
+        const bool labelMet = ours.OnlyTheLabel && ours.WithinItsFrame;
+        std::cout << "  only that label's area repainted: " << (labelMet ? "yes" : "no")
+                  << (labelMet ? "" : "   TARGET MISSED") << "\n";
+        const int oursWidgets = ours.Controls + ours.Containers;
+        const int peerWidgets = peer.Controls + peer.Containers;
+        const bool countMet = oursWidgets <= peerWidgets;
+        std::cout << "  widgets repainted, ours / Qt Widgets: " << oursWidgets << " / " << peerWidgets
+                  << ", target: no more than Qt Widgets" << (countMet ? "" : "   TARGET MISSED") << "\n";
+        met = met && labelMet && countMet;
         driver.RunUntilIdle();
     }
     Platform::Storage::StateDatabase::CloseShared();

@@ -36,16 +36,17 @@ const BindableObject::Slot* BindableObject::FindSlot(const BindableProperty& pro
 BindableObject::Slot& BindableObject::SlotFor(const BindableProperty& property) {
     if (auto* slot = FindSlot(property))
         return *slot;
-    // Most elements hold a handful of values: room for them at once saves the first few moves.
-    if (slots_.empty())
-        slots_.reserve(8);
+    // Grown by hand in small steps: doubling would leave most elements of a large tree with slots they never
+    // fill, and a slot is the biggest part of an element.
+    if (slots_.size() == slots_.capacity())
+        slots_.reserve(slots_.size() + (slots_.size() < 4 ? 2 : slots_.size() / 2));
     auto& slot = slots_.emplace_back();
     slot.property = &property;
     slot.value = property.DefaultValue();
     return slot;
 }
 
-Value BindableObject::GetValue(const BindableProperty& property) const {
+const Value& BindableObject::GetValue(const BindableProperty& property) const {
     if (auto* slot = FindSlot(property); slot && slot->source != ValueSource::Default)
         return slot->value;
     return property.DefaultValue();
@@ -132,6 +133,7 @@ bool BindableObject::StoreValue(Slot& slot, Value value, ValueSource source) {
         return false;
     }
     slot.value = value;
+    CountChange();
     const auto& property = *slot.property;
     if (property.callbacks_.PropertyChanged)
         property.callbacks_.PropertyChanged(*this, previous, value);

@@ -6,6 +6,8 @@
 #include "platform/forms/Forward.h"
 #include "platform/forms/Value.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +37,8 @@ public:
     BindableObject(const BindableObject&) = delete;
     BindableObject& operator=(const BindableObject&) = delete;
 
-    Value GetValue(const BindableProperty& property) const;
+    // The value itself, not a copy: it stays valid until the property next changes (or the object goes).
+    const Value& GetValue(const BindableProperty& property) const;
     template <class T>
     T GetValue(const BindableProperty& property) const {
         return GetValue(property).template Get<T>();
@@ -77,6 +80,10 @@ public:
     // The full name of the object's type ("Screens::CodeLookupPage"), as the platform's text form of a page.
     virtual std::string ToString() const;
 
+    // How many changes all objects have taken so far: values that changed, children adopted or released. Work
+    // derived from a tree (the screen's layout) is still current while the count stands still.
+    static std::uint64_t ChangeCount() { return changeCount_.load(std::memory_order_relaxed); }
+
     Event<PropertyChangedEventArgs> PropertyChanged;
     Event<EventArgs> BindingContextChanged;
 
@@ -94,6 +101,8 @@ protected:
     // An element passes its binding context on to a child through this; a context set on the child wins.
     void SetInheritedBindingContext(const Value& context);
 
+    static void CountChange() { changeCount_.fetch_add(1, std::memory_order_relaxed); }
+
 private:
     friend class Style;
     friend class BindingExpression;
@@ -101,13 +110,14 @@ private:
     enum class ValueSource { Default, Inherited, Style, Local };
     enum class SetMode { Local, FromBinding, Style, Inherited };
 
+    // Only the properties that were ever set, bound or styled have a slot; the rest read their default.
     struct Slot {
         const BindableProperty* property = nullptr;
         Value value;
-        ValueSource source = ValueSource::Default;
         Value styleValue;
-        bool hasStyleValue = false;
         std::unique_ptr<BindingExpression> binding;
+        ValueSource source = ValueSource::Default;
+        bool hasStyleValue = false;
     };
 
     Slot* FindSlot(const BindableProperty& property);
@@ -123,10 +133,12 @@ private:
     void ClearStyleValue(const BindableProperty& property);
     void ApplyBindings();
 
-    // NOTE: slots are found by a linear search (an element holds a few dozen values at most). A change handler
+    // NOTE: slots are found by a linear search: an element holds a handful of values (a label of a list row
+    // three to six), where a search of a few pointers beats any map and its allocations. A change handler
     // may set another property of the same object and so move the slots: no slot reference is used after a
     // change has been announced, the slot is looked up again.
     std::vector<Slot> slots_;
+    static inline std::atomic<std::uint64_t> changeCount_{0};
     std::vector<std::pair<std::string, std::function<Value()>>> members_;
 };
 

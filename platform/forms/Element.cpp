@@ -54,6 +54,7 @@ void Element::AdoptChild(Element& child) {
         throw std::logic_error(child.ToString() + " already belongs to " + child.parent_->ToString());
     child.parent_ = this;
     adopted_.push_back(&child);
+    CountChange();
     child.SetInheritedBindingContext(BindingContext());
     child.OnParentSet();
     ChildAdded.Raise(*this, ElementEventArgs(child));
@@ -71,6 +72,7 @@ void Element::ReleaseChild(Element& child) {
         return;
     child.parent_ = nullptr;
     DropAdopted(child);
+    CountChange();
     child.OnParentSet();
     ChildRemoved.Raise(*this, ElementEventArgs(child));
 }

@@ -3,6 +3,8 @@
 #include "platform/forms/Forward.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +21,13 @@ struct EventArgs {
 };
 
 namespace Detail {
+
+// The lock of an event's subscriber list, one of a few shared by all events by address: an element carries
+// several events and a tree thousands of elements, almost none of them ever subscribed.
+inline std::mutex& EventLock(const void* event) {
+    static std::array<std::mutex, 64> locks;
+    return locks[(reinterpret_cast<std::uintptr_t>(event) / alignof(std::max_align_t)) % locks.size()];
+}
 
 // The subscribers of one event. Subscriptions refer to it weakly, so ending one after the event's owner is
 // gone does nothing.
@@ -162,7 +171,7 @@ private:
     EventSubscription Add(std::shared_ptr<const Detail::EventState::Handler> handler) {
         std::shared_ptr<Detail::EventState> state;
         {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(Detail::EventLock(this));
             if (!state_)
                 state_ = std::make_shared<Detail::EventState>();
             state = state_;
@@ -170,13 +179,13 @@ private:
         return {state, state->Add(std::move(handler))};
     }
     std::shared_ptr<Detail::EventState> State() const {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(Detail::EventLock(this));
         return state_;
     }
 
     // Made at the first subscription: most events of most elements never have one, and a tree of many elements
-    // would otherwise make a subscriber list for each of their events.
-    mutable std::mutex mutex_;
+    // would otherwise make a subscriber list for each of their events. The lock that guards it is one of a
+    // shared few for the same reason.
     std::shared_ptr<Detail::EventState> state_;
 };
 

@@ -28,10 +28,16 @@ Grid::Grid() : rowDefinitions_(*this, ChildHooks<RowDefinition>()), columnDefini
 void Grid::Add(std::shared_ptr<View> view, int column, int row, int columnSpan, int rowSpan) {
     if (!view)
         throw std::invalid_argument("Grid::Add: a null view cannot be added");
-    SetColumn(*view, column);
-    SetRow(*view, row);
-    SetColumnSpan(*view, columnSpan);
-    SetRowSpan(*view, rowSpan);
+    // A cell value equal to the default is set only over a value of the view's own: most children sit in the
+    // first row or column or span one, and an unset value takes no room on the view.
+    auto set = [&view](const BindableProperty& property, int value) {
+        if (view->IsSet(property) || value != view->GetValue<int>(property))
+            view->SetValue(property, value);
+    };
+    set(ColumnProperty(), column);
+    set(RowProperty(), row);
+    set(ColumnSpanProperty(), columnSpan);
+    set(RowSpanProperty(), rowSpan);
     Children().Add(std::move(view));
 }
 

@@ -36,14 +36,17 @@ struct NotifyCollectionChangedEventArgs : EventArgs {
 template <class T>
 class ObservableCollection {
 public:
+    // Each takes the collection's owner. Plain functions, and the collection keeps only a pointer to them
+    // (hooks kept for the program's life): every view has a collection, and a tree has thousands of views.
     struct Hooks {
         // Runs before an item goes in; may throw to refuse it.
-        std::function<void(const T&)> Adding;
-        std::function<void(const T&)> Added;
-        std::function<void(const T&)> Removed;
+        void (*Adding)(BindableObject& owner, const T& item) = nullptr;
+        void (*Added)(BindableObject& owner, const T& item) = nullptr;
+        void (*Removed)(BindableObject& owner, const T& item) = nullptr;
     };
 
-    explicit ObservableCollection(BindableObject& owner, Hooks hooks = {}) : owner_(owner), hooks_(std::move(hooks)) {}
+    explicit ObservableCollection(BindableObject& owner, const Hooks* hooks = nullptr)
+        : owner_(owner), hooks_(hooks ? hooks : &NoHooks) {}
     ObservableCollection(const ObservableCollection&) = delete;
     ObservableCollection& operator=(const ObservableCollection&) = delete;
 
@@ -66,11 +69,11 @@ public:
     void Insert(std::size_t index, T item) {
         if (index > items_.size())
             throw std::out_of_range("ObservableCollection::Insert: index out of range");
-        if (hooks_.Adding)
-            hooks_.Adding(item);
+        if (hooks_->Adding)
+            hooks_->Adding(owner_, item);
         items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), item);
-        if (hooks_.Added)
-            hooks_.Added(item);
+        if (hooks_->Added)
+            hooks_->Added(owner_, item);
         CollectionChanged.Raise(owner_, NotifyCollectionChangedEventArgs(NotifyCollectionChangedAction::Add,
                                                                          {Value(item)}, static_cast<int>(index), {}, -1));
     }
@@ -88,8 +91,8 @@ public:
             throw std::out_of_range("ObservableCollection::RemoveAt: index out of range");
         T item = items_[index];
         items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
-        if (hooks_.Removed)
-            hooks_.Removed(item);
+        if (hooks_->Removed)
+            hooks_->Removed(owner_, item);
         CollectionChanged.Raise(owner_, NotifyCollectionChangedEventArgs(NotifyCollectionChangedAction::Remove, {}, -1,
                                                                          {Value(item)}, static_cast<int>(index)));
     }
@@ -102,8 +105,8 @@ public:
         std::vector<Value> oldItems;
         oldItems.reserve(removed.size());
         for (const auto& item : removed) {
-            if (hooks_.Removed)
-                hooks_.Removed(item);
+            if (hooks_->Removed)
+                hooks_->Removed(owner_, item);
             oldItems.emplace_back(item);
         }
         CollectionChanged.Raise(
@@ -113,8 +116,10 @@ public:
     Event<NotifyCollectionChangedEventArgs> CollectionChanged;
 
 private:
+    static constexpr Hooks NoHooks{};
+
     BindableObject& owner_;
-    Hooks hooks_;
+    const Hooks* hooks_;
     std::vector<T> items_;
 };
 

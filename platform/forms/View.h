@@ -33,19 +33,24 @@ public:
 protected:
     View();
 
-    // The hooks of a collection whose items this view owns: adopt on add, release on removal.
+    // The hooks of a collection whose items the view that owns the collection owns: adopt on add, release on
+    // removal.
     template <class T>
-    typename ObservableCollection<std::shared_ptr<T>>::Hooks ChildHooks() {
-        typename ObservableCollection<std::shared_ptr<T>>::Hooks hooks;
-        hooks.Adding = [this](const std::shared_ptr<T>& child) {
-            if (!child)
-                throw std::invalid_argument("a null element cannot be added");
-            if (child->Parent() && child->Parent() != this)
-                throw std::logic_error(child->ToString() + " already belongs to " + child->Parent()->ToString());
+    static const typename ObservableCollection<std::shared_ptr<T>>::Hooks* ChildHooks() {
+        static const typename ObservableCollection<std::shared_ptr<T>>::Hooks hooks{
+            [](BindableObject& owner, const std::shared_ptr<T>& child) {
+                if (!child)
+                    throw std::invalid_argument("a null element cannot be added");
+                if (child->Parent() && child->Parent() != &static_cast<View&>(owner))
+                    throw std::logic_error(child->ToString() + " already belongs to " +
+                                           child->Parent()->ToString());
+            },
+            [](BindableObject& owner, const std::shared_ptr<T>& child) { static_cast<View&>(owner).AdoptChild(*child); },
+            [](BindableObject& owner, const std::shared_ptr<T>& child) {
+                static_cast<View&>(owner).ReleaseChild(*child);
+            },
         };
-        hooks.Added = [this](const std::shared_ptr<T>& child) { AdoptChild(*child); };
-        hooks.Removed = [this](const std::shared_ptr<T>& child) { ReleaseChild(*child); };
-        return hooks;
+        return &hooks;
     }
 
 private:

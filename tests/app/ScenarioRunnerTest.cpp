@@ -15,6 +15,7 @@
 #include "platform/forms/layout/Screen.h"
 #include "platform/media/Camera.h"
 #include "platform/media/MediaCapture.h"
+#include "platform/tasks/Dispatcher.h"
 #include "platform/tasks/FireAndForget.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/StateDatabase.h"
@@ -22,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -145,12 +148,12 @@ protected:
         Platform::Media::Camera::SetSetup({});
     }
 
-    int Run(const std::string& scenario) {
+    int Run(const std::string& scenario, bool printEveryScreen = false) {
         const auto file = dataDirectory_.Path() / "scenario.txt";
         std::ofstream(file) << scenario;
         out_.str({});
         err_.str({});
-        const int exitCode = RunScenarioFile(file, out_, err_);
+        const int exitCode = RunScenarioFile(file, out_, err_, {}, printEveryScreen);
         launched_ = launched_ || exitCode != 2;
         return exitCode;
     }
@@ -171,12 +174,28 @@ TEST_F(ScenarioRunTest, ShippedHomeHubScenarioPasses) {
     EXPECT_NE(out_.str().find("steps passed"), std::string::npos);
 }
 
+// The page is printed at the start, and after each step only when asked: on a long list each print is long.
+TEST_F(ScenarioRunTest, PrintsThePageAtTheStartAndAfterEveryStepOnlyWhenAsked) {
+    auto prints = [this] {
+        int count = 0;
+        for (auto at = out_.str().find("\nScreen "); at != std::string::npos; at = out_.str().find("\nScreen ", at + 1))
+            ++count;
+        return count;
+    };
+    const std::string scenario = "wait\nexpect \"Field work\"\nwait\n";
+    EXPECT_EQ(Run(scenario), 0) << out_.str();
+    EXPECT_EQ(prints(), 1) << out_.str();
+    EXPECT_EQ(Run(scenario, true), 0) << out_.str();
+    EXPECT_EQ(prints(), 4) << out_.str();
+}
+
 TEST_F(ScenarioRunTest, TilesAlertsAndAnswers) {
     Platform::Storage::Preferences::Set(Texts::ActiveAreaKey, Texts::SecondaryAreaId);
     EXPECT_EQ(Run("tap tile_primary.png\n"
                   "expect-dialog \"Signed in elsewhere\"\n"
                   "answer OK\n"
-                  "tap tile_secondary.png\n"),
+                  "tap tile_secondary.png\n",
+                  true),
               0)
         << out_.str();
     EXPECT_NE(out_.str().find("dialog: alert \"Signed in elsewhere\""), std::string::npos);
@@ -256,6 +275,46 @@ TEST_F(ScenarioPageTest, WaitForDialogWaitsForAnAnswerFromElsewhere) {
     EXPECT_TRUE(Run("click Later\nwait-for-dialog Answered\nanswer OK\n")) << out_.str();
     EXPECT_NE(out_.str().find("dialog: alert \"Answered\" \"The answer came.\" [OK]"), std::string::npos);
     EXPECT_FALSE(driver_.Dialogs().Pending());
+}
+
+// A UI thread that never runs dry (each action posts the next and changes the page) must not hold a wait
+// past its time: without a deadline checked between actions, these steps would never return.
+TEST_F(ScenarioPageTest, WaitsEndAtTheirDeadlineWhileUiWorkKeepsComing) {
+    struct Busy {
+        bool Stop = false;
+        int Round = 0;
+        std::function<void()> Next;
+    };
+    auto busy = std::make_shared<Busy>();
+    busy->Next = [weak = std::weak_ptr(busy), entry = userName_] {
+        auto alive = weak.lock();
+        if (!alive || alive->Stop)
+            return;
+        entry->SetPlaceholder("User name " + std::to_string(++alive->Round % 2));
+        Platform::Dispatcher::Main()->Post(alive->Next);
+    };
+    Platform::Dispatcher::Main()->Post(busy->Next);
+
+    ScenarioRunner runner(driver_, screen_, out_);
+    runner.WaitForTimeout = std::chrono::milliseconds(100);
+    struct Case {
+        const char* Step;
+        const char* Error;
+    };
+    for (const auto& c : {Case{"wait-for Nowhere", "'Nowhere' did not show within 100 ms"},
+                          Case{"wait-for-dialog Never", "no dialog \"Never\" showed within 100 ms"}}) {
+        SCOPED_TRACE(c.Step);
+        const int before = busy->Round;
+        try {
+            runner.RunStep(ParseScenario(c.Step).at(0));
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), c.Error);
+        }
+        EXPECT_GT(busy->Round, before); // the work went on meanwhile
+    }
+    busy->Stop = true;
+    driver_.RunUntilIdle();
 }
 
 // A scenario can fit the device without a camera, or with one that takes no photos, so that the screens'

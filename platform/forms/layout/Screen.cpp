@@ -97,7 +97,12 @@ void Screen::LayOut(Page& page) {
     if (auto application = application_.lock())
         GiveInsetsToTree(*application);
     GiveInsetsToTree(page);
-    LayoutEngine().Arrange(page, Bounds());
+    const LaidOut now{&page, Bounds(), BindableObject::ChangeCount()};
+    if (laidOut_ == now)
+        return;
+    LayoutEngine().Arrange(page, now.Bounds);
+    // The frames it gave count as changes; the tree as laid out is the one at the count after them.
+    laidOut_ = LaidOut{&page, now.Bounds, BindableObject::ChangeCount()};
 }
 
 std::shared_ptr<VisualElement> Screen::HitTest(double x, double y) {

@@ -7,7 +7,9 @@
 #include "platform/forms/layout/LayoutMath.h"
 #include "platform/ios/UIInterfaceOrientation.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,8 @@ namespace Platform::Forms {
 // insets are the device's (UIDevice), which pages read as Page::SafeAreaInsets.
 //
 // The top page is the application's top modal page, else its main page; it covers the whole screen. Layout,
-// hit testing, taps and the dump each lay the page out afresh first, so they follow every change of the tree.
+// hit testing, taps and the dump each lay the page out first when anything changed since the last layout
+// (BindableObject::ChangeCount), so they follow every change of the tree and skip the work when none came.
 class Screen {
 public:
     // A phone held upright, in points.
@@ -68,7 +71,16 @@ private:
     void GiveInsetsToTree(Element& element) const;
     static bool HoldsPages(const Element& element);
 
+    // What the last layout laid out, and at which change count: the same again needs no new layout.
+    struct LaidOut {
+        const Page* Shown = nullptr;
+        Rectangle Bounds;
+        std::uint64_t ChangeCount = 0;
+        friend bool operator==(const LaidOut&, const LaidOut&) = default;
+    };
+
     Size portraitSize_;
+    std::optional<LaidOut> laidOut_;
     std::weak_ptr<Application> application_;
     std::vector<ScopedSubscription> subscriptions_;
 };
