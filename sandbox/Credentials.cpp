@@ -160,10 +160,40 @@ std::optional<std::chrono::seconds> LoginThrottle::Locked(std::string_view userN
     return std::chrono::ceil<std::chrono::seconds>(left);
 }
 
+std::optional<std::chrono::seconds> LoginThrottle::Begin(std::string_view userName) {
+    const auto now = now_();
+    std::lock_guard lock(mutex_);
+    auto found = records_.find(userName);
+    if (found != records_.end() && now - found->second.WindowStart >= Window && found->second.Attempts == 0) {
+        records_.erase(found);
+        found = records_.end();
+    }
+    if (found == records_.end()) {
+        if (records_.size() >= MaxTrackedNames)
+            ForgetOld(now);
+        if (records_.size() >= MaxTrackedNames)
+            records_.erase(records_.begin());
+        found = records_.emplace(std::string(userName), Record{0, 0, now}).first;
+    }
+    auto& record = found->second;
+    if (record.Failures + record.Attempts >= MaxFailures) {
+        const auto left = record.WindowStart + Window - now;
+        return std::max(std::chrono::seconds(1), std::chrono::ceil<std::chrono::seconds>(left));
+    }
+    ++record.Attempts;
+    return std::nullopt;
+}
+
 void LoginThrottle::Failed(std::string_view userName) {
     const auto now = now_();
     std::lock_guard lock(mutex_);
     auto found = records_.find(userName);
+    if (found != records_.end() && found->second.Attempts > 0) {
+        // The end of an attempt that Begin took: it counts in the window it began in.
+        --found->second.Attempts;
+        ++found->second.Failures;
+        return;
+    }
     if (found != records_.end() && now - found->second.WindowStart >= Window) {
         records_.erase(found);
         found = records_.end();
@@ -174,7 +204,7 @@ void LoginThrottle::Failed(std::string_view userName) {
             ForgetOld(now);
         if (records_.size() >= MaxTrackedNames)
             records_.erase(records_.begin());
-        found = records_.emplace(std::string(userName), Record{0, now}).first;
+        found = records_.emplace(std::string(userName), Record{0, 0, now}).first;
     }
     ++found->second.Failures;
 }
