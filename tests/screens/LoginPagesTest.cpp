@@ -18,6 +18,7 @@ namespace ScreenTests {
 namespace {
 
 using namespace Platform::Forms;
+using Sandbox::AnswerGate;
 using Sandbox::Fault;
 
 const std::string PingPath = "/api/" + std::string(ApiConstants::ReachabilityPath);
@@ -219,14 +220,16 @@ TEST_P(BothLoginPagesTest, ASecondLoginTapWhileSigningInIsIgnored) {
 }
 
 TEST_P(BothLoginPagesTest, CancelWhileSigningInDropsTheAnswer) {
-    // Long enough that the cancel below lands while the sign-in is under way, even on a loaded machine.
-    server.SetFault("POST", area.LoginPath, Fault::WithDelay(std::chrono::seconds(1)));
+    // The server holds the sign-in's answer until the cancel below has been tapped.
+    const auto gate = std::make_shared<AnswerGate>();
+    server.SetFault("POST", area.LoginPath, Fault::HeldBy(gate));
     auto page = OpenLogin(area);
     TypeAndLogIn(UserName, Password);
-    ASSERT_TRUE(driver.RunUntil([&] { return server.Requests().size() == 2; }));
+    ASSERT_TRUE(RunUntilHeld(*gate, 1));
 
     ClickButton(Texts::LoginCancelCaption); // while the sign-in is under way
     EXPECT_EQ(driver.VisiblePage(), Hub());
+    gate->Release();
     // The answer arrives after the page that asked for it has gone.
     ASSERT_TRUE(driver.RunUntil([&] { return page.use_count() == 1; })) << "the sign-in did not end";
     driver.RunUntilIdle();
@@ -319,10 +322,13 @@ TEST_F(SendUserNameTest, AFailedSendIsNotSentAndTapsWhileSendingAreIgnored) {
     ExpectAlert(page, Texts::SendTitle, Texts::UserNameNotSentMessage);
 
     Kvar().ClearRequests();
-    Kvar().SetFault("POST", SendUserNamePath, Fault::WithDelay(std::chrono::seconds(1)));
+    const auto gate = std::make_shared<AnswerGate>();
+    Kvar().SetFault("POST", SendUserNamePath, Fault::HeldBy(gate));
     Send();
+    ASSERT_TRUE(RunUntilHeld(*gate, 1));
     Send(); // both while the first send is under way
     ClickButton(Texts::LoginCaption);
+    gate->Release();
     ExpectAlert(page, Texts::SendTitle, Texts::UserNameSentMessage);
     driver.RunUntilIdle();
     EXPECT_EQ(RequestLines(Kvar()), std::vector<std::string>{"POST " + SendUserNamePath});

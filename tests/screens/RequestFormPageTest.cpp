@@ -16,6 +16,7 @@ namespace {
 
 using namespace Platform::Forms;
 using KVAR::ApiModels::PeriodRequest;
+using Sandbox::AnswerGate;
 using Sandbox::Fault;
 using namespace std::chrono_literals;
 
@@ -200,10 +201,13 @@ TEST_F(RequestFormPageTest, AnAmountThatIsNoNumberSendsNothingAndSaysSo) {
 TEST_F(RequestFormPageTest, TwoConfirmedTapsSendTwoRequestsAndCloseTheFormOnce) {
     Open();
     TypeAmount("1");
-    Kvar().SetFault("PUT", SubmitPath, Fault::WithDelay(1s)); // the second tap lands while the first is under way
+    // The server holds the answers until both taps have sent their request.
+    const auto gate = std::make_shared<AnswerGate>();
+    Kvar().SetFault("PUT", SubmitPath, Fault::HeldBy(gate));
     Submit();
     Submit();
-    ASSERT_TRUE(Kvar().WaitForRequests(2, Patience));
+    ASSERT_TRUE(RunUntilHeld(*gate, 2));
+    gate->Release();
     ASSERT_TRUE(driver.RunUntil([&] { return FormClosed(); }, Patience));
     EXPECT_EQ(Submissions().size(), 2u);
     // The second success finds the form gone: the overview stays, and nothing fails on the way.

@@ -180,6 +180,33 @@ bool ScreenTest::DialogArrives() {
     return driver.RunUntil([&] { return driver.Dialogs().Pending().has_value(); }, Patience);
 }
 
+bool ScreenTest::RunUntilHeld(const Sandbox::AnswerGate& gate, std::size_t count) {
+    return driver.RunUntil([&] { return gate.Arrivals() >= count; }, Patience);
+}
+
+ShownDialog ScreenTest::ExpectAlert(const Alert& expected) {
+    if (!DialogArrives()) {
+        ADD_FAILURE() << "no alert came" << (expected.Title ? ": expected '" + *expected.Title + "'" : std::string());
+        return {};
+    }
+    auto alert = *driver.Dialogs().Pending();
+    if (alert.Kind != DialogKind::Alert) {
+        ADD_FAILURE() << "a dialog that is no information alert came: '" << alert.Title << "'";
+        return alert;
+    }
+    if (expected.Page)
+        EXPECT_EQ(alert.Page, expected.Page) << alert.Title;
+    if (expected.Title)
+        EXPECT_EQ(alert.Title, *expected.Title);
+    if (expected.Message)
+        EXPECT_EQ(alert.Message, expected.Message) << alert.Title;
+    if (expected.Button)
+        EXPECT_EQ(alert.Cancel, expected.Button) << alert.Title;
+    driver.Dialogs().Dismiss();
+    driver.RunUntilIdle();
+    return alert;
+}
+
 namespace {
 
 template <class Dictionary>

@@ -93,6 +93,20 @@ public:
 
     // Runs the UI loop until a dialog is on screen; false when none came.
     bool DialogArrives();
+    // Runs the UI loop until `count` requests have reached the gate that holds their answers; false when they
+    // did not come.
+    bool RunUntilHeld(const Sandbox::AnswerGate& gate, std::size_t count = 1);
+
+    // What an expected information alert must show; a field left unset is not checked.
+    struct Alert {
+        std::shared_ptr<Platform::Forms::Page> Page;
+        std::optional<std::string> Title;
+        std::optional<std::string> Message;
+        std::optional<std::string> Button;
+    };
+    // Runs until a dialog is on screen, expects it to be an information alert as described, closes it, runs the
+    // UI loop until idle and gives the alert back (an empty one when none came).
+    Platform::Forms::ShownDialog ExpectAlert(const Alert& expected = {});
     // The persistent state as a new launch would find it.
     Platform::Forms::PropertyMap SavedProperties() const;
     std::optional<std::string> StoredMarker() const;
