@@ -86,6 +86,8 @@ private:
         std::chrono::steady_clock::time_point WindowStart;
     };
     void ForgetOld(std::chrono::steady_clock::time_point now);
+    // The name's record in its current window, made when there is none. The caller holds mutex_.
+    Record& Current(std::string_view userName, std::chrono::steady_clock::time_point now);
 
     SteadyNow now_;
     std::mutex mutex_;

@@ -143,8 +143,12 @@ Platform::Task<> LoginPageBase::CompleteLogin(LoginResult result, std::shared_pt
     completing_ = true;
     const auto save = application->SavePropertiesAsync();
     co_await save;
-    if (!completing_)
-        co_return; // cancelled while saving: the cancel has undone and saved
+    if (!completing_) {
+        // Cancelled while saving: the cancel has undone the values, and this save makes that stay.
+        const auto undo = application->SavePropertiesAsync();
+        co_await undo;
+        co_return;
+    }
     completing_ = false;
     const auto pop = ScreenSupport::PopIfStillShown(*this);
     co_await pop;
@@ -154,13 +158,12 @@ Platform::FireAndForget LoginPageBase::OnCancelClicked(BindableObject&, const Ev
     if (completing_) {
         // The sign-in is being saved: what it wrote goes again before the page does, so that the hub, which looks
         // for a token when the page disappears, finds none. The preferences store holds nothing but the marker.
+        // The completion saves the undone values once its own save has ended.
         completing_ = false;
         if (auto* application = Application::Current()) {
             application->Properties().erase(std::string(ApiConstants::LoginTokenKey));
             application->Properties().erase(std::string(Texts::LoginUserKey));
             Platform::Storage::Preferences::Clear();
-            // Started after the completion's save, so it is the one that stays.
-            Platform::Forget(application->SavePropertiesAsync());
         }
     }
     const auto pop = ScreenSupport::PopIfStillShown(*this);

@@ -64,15 +64,8 @@ protected:
     }
 
     // The alert on the main page that the submission ends with; the form stays open.
-    void ExpectAlert(const char* title, const char* message) {
-        ASSERT_TRUE(DialogArrives());
-        const auto alert = driver.Dialogs().Pending();
-        EXPECT_EQ(alert->Kind, DialogKind::Alert);
-        EXPECT_EQ(alert->Page, Application()->MainPage());
-        EXPECT_EQ(alert->Title, title);
-        EXPECT_EQ(alert->Message, message);
-        EXPECT_EQ(alert->Cancel, Texts::OkText);
-        driver.DismissAlert();
+    void ExpectOutcomeAlert(const char* title, const char* message) {
+        ExpectAlert({.Page = Application()->MainPage(), .Title = title, .Message = message, .Button = Texts::OkText});
         EXPECT_EQ(driver.VisiblePage(), form) << "the form stays open";
     }
 
@@ -165,7 +158,7 @@ TEST_F(RequestFormPageTest, ARefusedOrUnsentRequestKeepsEveryFieldAndCanBeSentAg
         driver.Type(*form->RemarkField->ValueEntry, "dentist");
         Kvar().SetFault("PUT", SubmitPath, c.Failure);
         Submit();
-        ExpectAlert(Texts::SubmitFailureTitle, c.Message);
+        ExpectOutcomeAlert(Texts::SubmitFailureTitle, c.Message);
         EXPECT_EQ(form->StartDateField->Date(), start);
         EXPECT_EQ(form->AmountField->Text(), "0.25");
         EXPECT_EQ(form->RemarkField->Text(), "dentist");
@@ -189,7 +182,7 @@ TEST_F(RequestFormPageTest, AnAmountThatIsNoNumberSendsNothingAndSaysSo) {
         TypeAmount(typed);
         driver.Type(*form->RemarkField->ValueEntry, "kept");
         Submit();
-        ExpectAlert(Texts::AmountInvalidTitle, Texts::AmountInvalidMessage);
+        ExpectOutcomeAlert(Texts::AmountInvalidTitle, Texts::AmountInvalidMessage);
         EXPECT_EQ(form->AmountField->Text(), typed);
         EXPECT_EQ(form->RemarkField->Text(), "kept");
         EXPECT_TRUE(Submissions().empty());
