@@ -111,7 +111,7 @@ Task<bool> ContinueAfterCaptureAsync(Task<std::shared_ptr<Platform::Media::Media
     co_return false;
 }
 
-Task<> SaveScaleAndSendAsync(std::vector<std::uint8_t> photo, Upload upload) {
+Task<bool> SaveScaleAndSendAsync(std::vector<std::uint8_t> photo, Upload upload) {
     std::string path;
     try {
         const auto creating =
@@ -126,13 +126,13 @@ Task<> SaveScaleAndSendAsync(std::vector<std::uint8_t> photo, Upload upload) {
         path = upload.Folder->Path() + std::string(ApiConstants::PathSeparator) + upload.FileName;
     } catch (const std::exception& error) {
         Fail(upload, error);
-        co_return;
+        co_return false;
     }
     const auto sending = ScaleAndSendAsync(std::move(path), std::move(upload));
-    co_await sending;
+    co_return co_await sending;
 }
 
-Task<> ScaleAndSendAsync(std::string path, Upload upload) {
+Task<bool> ScaleAndSendAsync(std::string path, Upload upload) {
     ShowOverlay(upload);
     bool sent = false;
     try {
@@ -141,9 +141,10 @@ Task<> ScaleAndSendAsync(std::string path, Upload upload) {
         sent = co_await sending;
     } catch (const std::exception& error) {
         Fail(upload, error);
-        co_return;
+        co_return false;
     }
     Finish(upload, sent);
+    co_return sent;
 }
 
 } // namespace PhotoFlow

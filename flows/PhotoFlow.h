@@ -63,12 +63,13 @@ Platform::Task<bool> ContinueAfterCaptureAsync(Platform::Task<std::shared_ptr<Pl
                                                Upload upload);
 
 // Writes the bytes into the folder under the file name, then as ScaleAndSendAsync.
-Platform::Task<> SaveScaleAndSendAsync(std::vector<std::uint8_t> photo, Upload upload);
+Platform::Task<bool> SaveScaleAndSendAsync(std::vector<std::uint8_t> photo, Upload upload);
 
 // Shows the overlay, scales the file in place and sends it; the outcome is posted to the UI thread: the overlay
 // hidden, then the result alert. Runs on the thread that calls it.
 //
 // One error policy for all of it: a failure is logged and hides the overlay, and nothing else is shown.
-Platform::Task<> ScaleAndSendAsync(std::string path, Upload upload);
+// True when the server took the photo.
+Platform::Task<bool> ScaleAndSendAsync(std::string path, Upload upload);
 
 } // namespace PhotoFlow
