@@ -370,6 +370,8 @@ inline constexpr char LookupPhotoSuccessTitle[] = "Uploaded";
 inline constexpr char LookupPhotoSuccessMessage[] = "The photo was uploaded for this record.";
 inline constexpr char LookupPhotoFailureTitle[] = "Not uploaded";
 inline constexpr char LookupPhotoFailureMessage[] = "The photo could not be uploaded for this record.";
+// The title of the alert that reports an error of the camera or of the upload (its message is the error's).
+inline constexpr char LookupPhotoErrorTitle[] = "Error";
 
 // ---------------------------------------------------------------------------------------------------------
 // Layout texts: the UI framework converts them (grid lengths, font sizes, layout options, alignments). A text

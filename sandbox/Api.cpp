@@ -28,6 +28,9 @@ Api::Api(Context context) : context_(std::move(context)), uploads_(context_.Uplo
 Api::~Api() = default;
 
 SandboxReply Api::Handle(const SandboxRequest& request) {
+    // A path that cannot be decoded is the client's error, whatever route it was meant for.
+    if (!DecodePathSegments(request.Path()))
+        return SandboxResponse::Error(400, "malformed percent-encoding in the path");
     const auto path = SegmentsUnder(request.Path(), {"api"});
     if (!path)
         return SandboxResponse::Error(404, "no such route");
@@ -65,10 +68,17 @@ SandboxReply Api::SignIn(std::optional<std::string> userName, std::optional<std:
         return std::move(*locked);
     return DeferredResponse([this, userName = std::move(*userName), password = std::move(*password),
                              answer = std::move(answer)]() -> SandboxResponse {
-        // Requests queued before the lock took hold are held to it too.
-        if (auto locked = LockedOut(userName))
-            return std::move(*locked);
-        auto displayText = Users().Verify(userName, password);
+        // Requests queued before the lock took hold are held to it too; the check takes the attempt in the
+        // same step, so attempts on the other worker threads count at once.
+        if (const auto wait = throttle_.Begin(userName))
+            return LockedResponse(*wait);
+        std::optional<std::string> displayText;
+        try {
+            displayText = Users().Verify(userName, password);
+        } catch (...) {
+            throttle_.Failed(userName); // ends the attempt it took
+            throw;
+        }
         if (!displayText) {
             throttle_.Failed(userName);
             return LoginRefused();
@@ -82,8 +92,12 @@ std::optional<SandboxResponse> Api::LockedOut(std::string_view userName) {
     const auto wait = throttle_.Locked(userName);
     if (!wait)
         return std::nullopt;
+    return LockedResponse(*wait);
+}
+
+SandboxResponse Api::LockedResponse(std::chrono::seconds wait) {
     auto response = SandboxResponse::Error(429, "too many failed logins for this user name; try again later");
-    response.Headers.emplace_back("Retry-After", std::to_string(wait->count()));
+    response.Headers.emplace_back("Retry-After", std::to_string(wait.count()));
     return response;
 }
 

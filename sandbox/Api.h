@@ -70,6 +70,7 @@ protected:
 private:
     [[nodiscard]] bool IsAuthorized(const SandboxRequest& request) const;
     [[nodiscard]] std::optional<SandboxResponse> LockedOut(std::string_view userName);
+    [[nodiscard]] static SandboxResponse LockedResponse(std::chrono::seconds wait);
 
     Context context_;
     UploadStore uploads_;

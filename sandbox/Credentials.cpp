@@ -143,7 +143,9 @@ bool TokenStore::IsValid(std::string_view token) const {
 LoginThrottle::LoginThrottle(SteadyNow now) : now_(OrSteadyClock(std::move(now))) {}
 
 void LoginThrottle::ForgetOld(std::chrono::steady_clock::time_point now) {
-    std::erase_if(records_, [&](const auto& entry) { return now - entry.second.WindowStart >= Window; });
+    std::erase_if(records_, [&](const auto& entry) {
+        return now - entry.second.WindowStart >= Window && entry.second.Attempts == 0;
+    });
 }
 
 std::optional<std::chrono::seconds> LoginThrottle::Locked(std::string_view userName) {
@@ -160,23 +162,43 @@ std::optional<std::chrono::seconds> LoginThrottle::Locked(std::string_view userN
     return std::chrono::ceil<std::chrono::seconds>(left);
 }
 
-void LoginThrottle::Failed(std::string_view userName) {
-    const auto now = now_();
-    std::lock_guard lock(mutex_);
+LoginThrottle::Record& LoginThrottle::Current(std::string_view userName, std::chrono::steady_clock::time_point now) {
     auto found = records_.find(userName);
-    if (found != records_.end() && now - found->second.WindowStart >= Window) {
+    // A window that has passed starts again, unless attempts of it are still under way.
+    if (found != records_.end() && now - found->second.WindowStart >= Window && found->second.Attempts == 0) {
         records_.erase(found);
         found = records_.end();
     }
-    if (found == records_.end()) {
-        // A flood of invented names must not grow the table without end.
-        if (records_.size() >= MaxTrackedNames)
-            ForgetOld(now);
-        if (records_.size() >= MaxTrackedNames)
-            records_.erase(records_.begin());
-        found = records_.emplace(std::string(userName), Record{0, now}).first;
+    if (found != records_.end())
+        return found->second;
+    // A flood of invented names must not grow the table without end.
+    if (records_.size() >= MaxTrackedNames)
+        ForgetOld(now);
+    if (records_.size() >= MaxTrackedNames)
+        records_.erase(records_.begin());
+    return records_.emplace(std::string(userName), Record{0, 0, now}).first->second;
+}
+
+std::optional<std::chrono::seconds> LoginThrottle::Begin(std::string_view userName) {
+    const auto now = now_();
+    std::lock_guard lock(mutex_);
+    auto& record = Current(userName, now);
+    if (record.Failures + record.Attempts >= MaxFailures) {
+        const auto left = record.WindowStart + Window - now;
+        return std::max(std::chrono::seconds(1), std::chrono::ceil<std::chrono::seconds>(left));
     }
-    ++found->second.Failures;
+    ++record.Attempts;
+    return std::nullopt;
+}
+
+void LoginThrottle::Failed(std::string_view userName) {
+    const auto now = now_();
+    std::lock_guard lock(mutex_);
+    auto& record = Current(userName, now);
+    // The end of an attempt that Begin took counts in the window it began in.
+    if (record.Attempts > 0)
+        --record.Attempts;
+    ++record.Failures;
 }
 
 void LoginThrottle::Succeeded(std::string_view userName) {

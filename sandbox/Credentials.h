@@ -72,15 +72,22 @@ public:
 
     // The time left until the name may try again, or nothing when it may try now.
     [[nodiscard]] std::optional<std::chrono::seconds> Locked(std::string_view userName);
+    // Takes one attempt for the name in the same step as the check: nothing when it may try now, and the attempt
+    // then counts against the limit until Failed or Succeeded ends it; otherwise the time left. Attempts under
+    // way on other threads count, so that parallel attempts cannot pass the limit between check and count.
+    [[nodiscard]] std::optional<std::chrono::seconds> Begin(std::string_view userName);
     void Failed(std::string_view userName);
     void Succeeded(std::string_view userName);
 
 private:
     struct Record {
         int Failures = 0;
+        int Attempts = 0; // taken by Begin and not yet ended
         std::chrono::steady_clock::time_point WindowStart;
     };
     void ForgetOld(std::chrono::steady_clock::time_point now);
+    // The name's record in its current window, made when there is none. The caller holds mutex_.
+    Record& Current(std::string_view userName, std::chrono::steady_clock::time_point now);
 
     SteadyNow now_;
     std::mutex mutex_;

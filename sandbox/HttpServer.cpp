@@ -47,6 +47,7 @@ using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 struct Outcome {
     bool Drop = false;
     std::chrono::milliseconds Delay{0};
+    std::shared_ptr<AnswerGate> Gate;
     http::response<http::string_body> Response;
 };
 
@@ -93,11 +94,32 @@ std::optional<int> StatusForReadError(const beast::error_code& ec) {
     return std::nullopt;
 }
 
+// Posts work to the server's I/O thread from any thread, for as long as the server runs: a gate that a test
+// releases after the server has gone posts nothing.
+class Poster {
+public:
+    explicit Poster(net::io_context& io) : io_(&io) {}
+    void Post(std::function<void()> work) {
+        std::lock_guard lock(mutex_);
+        if (io_)
+            net::post(*io_, std::move(work));
+    }
+    void Stop() {
+        std::lock_guard lock(mutex_);
+        io_ = nullptr;
+    }
+
+private:
+    std::mutex mutex_;
+    net::io_context* io_;
+};
+
 // Everything a session needs of its server.
 struct ServerCore {
     // The I/O context is declared first so that it is destroyed last: pending handlers own sessions whose
     // sockets belong to it.
     net::io_context io;
+    std::shared_ptr<Poster> poster = std::make_shared<Poster>(io);
     net::thread_pool workers{WorkerThreads};
     std::optional<ssl::context> tls;
     tcp::acceptor acceptor{io};
@@ -225,6 +247,18 @@ private:
 
     void Respond(SandboxResponse answer) {
         outcome_ = server_.Finish(std::move(answer), exchange_);
+        if (outcome_.Gate) {
+            // The timer never runs out: the gate's release cancels it, and the wait's handler keeps the session.
+            timer_.expires_at(net::steady_timer::time_point::max());
+            timer_.async_wait([self = this->shared_from_this()](beast::error_code) { self->Answer(); });
+            outcome_.Gate->Pass([session = this->weak_from_this(), poster = server_.poster] {
+                poster->Post([session] {
+                    if (auto self = session.lock())
+                        self->timer_.cancel();
+                });
+            });
+            return;
+        }
         if (outcome_.Delay.count() > 0) {
             timer_.expires_after(outcome_.Delay);
             timer_.async_wait([self = this->shared_from_this()](beast::error_code) { self->Answer(); });
@@ -234,6 +268,8 @@ private:
     }
 
     void Answer() {
+        // A held or delayed answer gets the whole idle time again for its writing.
+        beast::get_lowest_layer(stream_).expires_after(IdleTimeout);
         if (outcome_.Drop) {
             beast::error_code ignored;
             beast::get_lowest_layer(stream_).socket().close(ignored);
@@ -404,6 +440,7 @@ Outcome ServerCore::Finish(SandboxResponse answer, const Exchange& exchange) con
     const Fault* fault = exchange.fault ? &*exchange.fault : nullptr;
     if (fault) {
         outcome.Delay = fault->Delay;
+        outcome.Gate = fault->Gate;
         outcome.Drop = fault->DropConnection;
         if (outcome.Drop)
             return outcome;
@@ -486,6 +523,7 @@ HttpServer::HttpServer(ServerOptions options, RequestHandler handler) : impl_(st
 }
 
 HttpServer::~HttpServer() {
+    impl_->poster->Stop();
     impl_->io.stop();
     impl_->thread.join();
     // Work still queued is dropped; finished work posts to the stopped context, which discards it.

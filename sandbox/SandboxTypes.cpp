@@ -14,6 +14,41 @@ std::optional<std::string> FindHeader(const HeaderList& headers, std::string_vie
     return std::nullopt;
 }
 
+void AnswerGate::Release() {
+    std::vector<std::function<void()>> held;
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        held.swap(held_);
+    }
+    for (auto& answer : held)
+        answer();
+}
+
+bool AnswerGate::WaitForArrivals(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, timeout, [&] { return arrivals_ >= count; });
+}
+
+std::size_t AnswerGate::Arrivals() const {
+    std::lock_guard lock(mutex_);
+    return arrivals_;
+}
+
+void AnswerGate::Pass(std::function<void()> answer) {
+    {
+        std::lock_guard lock(mutex_);
+        ++arrivals_;
+        if (!released_) {
+            held_.push_back(std::move(answer));
+            answer = nullptr;
+        }
+    }
+    arrived_.notify_all();
+    if (answer)
+        answer();
+}
+
 std::string_view SandboxRequest::Path() const {
     std::string_view target = Target;
     return target.substr(0, target.find('?'));

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +59,29 @@ using SandboxReply = std::variant<SandboxResponse, DeferredResponse>;
 [[nodiscard]] std::string ValidUtf8(std::string_view text);
 [[nodiscard]] bool IsValidUtf8(std::string_view text);
 
+// Holds the answers of the requests it is switched on for until the test lets them go, so that a test acts
+// while a request is under way without a delay deciding what comes first. Thread-safe.
+class AnswerGate {
+public:
+    // Lets every held answer go; later answers pass at once.
+    void Release();
+    // Waits until `count` answers have reached the gate since it was made (held, or passed once released);
+    // false when the time ran out first.
+    bool WaitForArrivals(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(60)) const;
+    [[nodiscard]] std::size_t Arrivals() const;
+
+    // The server's side: `answer` runs once the gate is released, at once when it already is, on the thread
+    // that releases it.
+    void Pass(std::function<void()> answer);
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable arrived_;
+    bool released_ = false;
+    std::size_t arrivals_ = 0;
+    std::vector<std::function<void()>> held_;
+};
+
 // A fault switch for one route. Every set field applies; the defaults change nothing.
 struct Fault {
     enum class BodyKind {
@@ -69,6 +95,7 @@ struct Fault {
     BodyKind Body = BodyKind::Unchanged;
     std::optional<std::string> JsonBody; // answer with this JSON text as the body
     bool DropConnection = false;         // close the connection instead of answering
+    std::shared_ptr<AnswerGate> Gate;    // hold the answer until the gate is released
 
     [[nodiscard]] static Fault WithStatus(int status) {
         Fault fault;
@@ -88,6 +115,12 @@ struct Fault {
     [[nodiscard]] static Fault WithJsonBody(std::string json) {
         Fault fault;
         fault.JsonBody = std::move(json);
+        return fault;
+    }
+    // The route's own answer, held until the test releases the gate.
+    [[nodiscard]] static Fault HeldBy(std::shared_ptr<AnswerGate> gate) {
+        Fault fault;
+        fault.Gate = std::move(gate);
         return fault;
     }
     [[nodiscard]] static Fault Dropped() {

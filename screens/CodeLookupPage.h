@@ -1,6 +1,7 @@
 #pragma once
 
 #include "contracts/cargomind/CodeLookupResult.h"
+#include "flows/ScanSession.h"
 #include "views/ScannerOverlayView.h"
 
 #include "platform/forms/ContentPage.h"
@@ -11,10 +12,8 @@
 #include "platform/tasks/FireAndForget.h"
 #include "platform/tasks/Task.h"
 
-#include <atomic>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <string>
 
 // The secondary area's code lookup, shown modally from the secondary menu: the user scans a Code 128 label, the
@@ -34,19 +33,18 @@ public:
     // The label under the header: the code prefix at first, then the key of the last record found.
     std::shared_ptr<Platform::Forms::Label> CodeLabel;
 
-    // The scanner page while one is open. Read by the focus loop on a worker, hence behind a mutex (which
-    // ThreadSanitizer can follow, unlike std::atomic<std::shared_ptr>).
-    std::shared_ptr<Platform::Scanner::LandscapeScannerPage> ScannerPage() const;
+    // The scanner page while one is open; a scan tap meanwhile does nothing.
+    std::shared_ptr<Platform::Scanner::LandscapeScannerPage> ScannerPage() const { return scan_.ScannerPage(); }
     // The overlay of the open scanner. UI thread.
     std::shared_ptr<ScannerOverlayView> Overlay;
-    // Cleared when a scanner opens; the first accepted result sets it. Scanner threads test and set it at once.
-    std::atomic<bool> ScanHandled{false};
+    // Cleared when a scanner opens; the first accepted result sets it.
+    bool ScanHandled() const { return scan_.IsHandled(); }
 
     // The focus loop's pace: its first request after this wait, then one each interval (tests shorten both).
     static inline std::chrono::milliseconds FocusStartDelay{3000};
     static inline std::chrono::milliseconds FocusInterval{500};
     // Focus loops still running, of every page: a loop outlives its scanner by one short wait at most.
-    static int FocusLoopsRunning() { return focusLoops_.load(); }
+    static int FocusLoopsRunning() { return ScanSession::FocusLoopsRunning(); }
 
     // Handlers. OnScanResult runs on the scanner's camera thread; the others on the UI thread.
     void OnScanClicked(Platform::Forms::BindableObject& sender, const Platform::Forms::EventArgs& args);
@@ -65,14 +63,5 @@ public:
 private:
     Platform::Forms::MarkupHandlers Handlers();
     void BuildElementTree(const Platform::Forms::MarkupHandlers& handlers);
-
-    // Asks the scanner to focus every interval until a result is taken, the scanner closes or the page goes.
-    static Platform::Task<> KeepFocusingAsync(std::weak_ptr<CodeLookupPage> page,
-                                              std::weak_ptr<Platform::Scanner::LandscapeScannerPage> scanner);
-
-    void SetScannerPage(std::shared_ptr<Platform::Scanner::LandscapeScannerPage> scanner);
-
-    mutable std::mutex scannerMutex_;
-    std::shared_ptr<Platform::Scanner::LandscapeScannerPage> scannerPage_; // guarded by scannerMutex_
-    static inline std::atomic<int> focusLoops_{0};
+    ScanSession scan_;
 };

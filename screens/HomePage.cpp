@@ -3,6 +3,7 @@
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
 #include "app/Theme.h"
+#include "flows/ScreenSupport.h"
 #include "screens/LoginPage.h"
 #include "screens/PrimaryMenuPage.h"
 #include "screens/SecondaryLoginPage.h"
@@ -118,6 +119,10 @@ void HomePage::ContinueToSecondaryMenu(BindableObject&, const EventArgs&) { Cont
 
 void HomePage::OpenArea(Area area) {
     const auto& pages = area == Area::Primary ? Primary : Secondary;
+    // A marker without a stored token is what a sign-in cut off between its two writes leaves (the marker is
+    // written at once, the token with the save that follows): no one is signed in, and the marker goes.
+    if (!LoginTokenStored())
+        Platform::Storage::Preferences::Clear();
     if (Platform::Storage::Preferences::Get(Texts::ActiveAreaKey, pages.Marker) != pages.Marker) {
         Forget(DisplayAlert(Texts::OtherAreaTitle, Texts::OtherAreaMessage, Texts::OkText));
         return;
@@ -127,14 +132,10 @@ void HomePage::OpenArea(Area area) {
         return;
     }
     auto login = pages.Login();
-    // The continuation stays with the login page and goes with it. It holds the hub weakly: the hub is the
-    // stack's root and outlives its pages, but nothing here should keep it alive.
-    auto continuation = area == Area::Primary ? &HomePage::ContinueToPrimaryMenu : &HomePage::ContinueToSecondaryMenu;
-    login->Disappearing.Subscribe([hub = std::weak_ptr(SharedThis<HomePage>()), continuation](
-                                      BindableObject& sender, const EventArgs& args) {
-        if (auto alive = hub.lock())
-            ((*alive).*continuation)(sender, args);
-    });
+    // The hub keeps the continuation until the next login page replaces it; it holds the hub weakly.
+    loginContinuation_ = ScreenSupport::SubscribeWeak(
+        login->Disappearing, *this,
+        area == Area::Primary ? &HomePage::ContinueToPrimaryMenu : &HomePage::ContinueToSecondaryMenu);
     Forget(Navigation().PushAsync(login));
 }
 

@@ -39,4 +39,6 @@ private:
     void ContinueToMenu(Area area);
 
     std::shared_ptr<Platform::Forms::RowDefinition> topRow_;
+    // The continuation to the menu, on the Disappearing of the login page opened last.
+    Platform::Forms::ScopedSubscription loginContinuation_;
 };

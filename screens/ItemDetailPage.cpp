@@ -1,24 +1,17 @@
 #include "screens/ItemDetailPage.h"
 
-#include "app/ImageScaler.h"
 #include "app/RuntimeMarkup.h"
-#include "app/StreamHelper.h"
 #include "app/Texts.h"
-#include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
-#include "platform/forms/Button.h"
 #include "platform/forms/DependencyService.h"
 #include "platform/forms/Device.h"
 #include "platform/forms/NavigationPage.h"
 #include "platform/forms/ScrollView.h"
 #include "platform/tasks/FireAndForget.h"
-#include "platform/media/MediaFile.h"
-#include "platform/storage/FileStream.h"
 #include "platform/storage/FileSystem.h"
-#include "platform/storage/StorageFile.h"
 #include "platform/storage/StorageFolder.h"
-#include "screens/ScreenSupport.h"
-#include "services/ApiConstants.h"
+#include "flows/PhotoFlow.h"
+#include "flows/ScreenSupport.h"
 #include "services/ItemService.h"
 #include "services/PrimaryApiClient.h"
 #include "views/BusyOverlayView.h"
@@ -37,8 +30,6 @@ using Platform::Task;
 using Platform::Media::MediaFile;
 
 namespace {
-
-constexpr std::chrono::milliseconds PhotoDataPoll{50};
 
 std::string Lower(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -66,17 +57,12 @@ std::vector<std::string> EntryChoices(const ItemRecord& item) {
 const KvarRecord04* FirstEntryNamed(const ItemRecord& item, const std::string& name) {
     if (!item.Entries)
         return nullptr;
-    for (const auto& entry : *item.Entries) {
-        if (entry.Name == name)
-            return &entry;
-    }
-    return nullptr;
+    const auto found = std::ranges::find(*item.Entries, std::optional<std::string>(name), &KvarRecord04::Name);
+    return found == item.Entries->end() ? nullptr : &*found;
 }
 
-// The second URL part: the reference without any filter text, trimmed. An entry without a reference uploads
-// with empty reference texts.
-std::string SecondUrlPart(const std::optional<std::string>& reference) {
-    std::string text = reference.value_or("");
+// The second URL part: the reference without any filter text, trimmed.
+std::string SecondUrlPart(std::string text) {
     const std::string_view filter = Texts::ReferenceFilterText;
     for (auto at = text.find(filter); at != std::string::npos; at = text.find(filter, at))
         text.erase(at, filter.size());
@@ -117,14 +103,13 @@ void ItemDetailPage::BuildElementTree(const MarkupHandlers& handlers) {
     scroll->SetContent(Named(std::make_shared<StackLayout>(), Texts::CardsLayoutName));
     grid->Add(scroll, 0, 1, 3);
 
-    auto button = [&](const char* style, const char* text, int column, const char* handler) {
-        auto added = ScreenSupport::RowButton(style, text);
-        handlers.Connect(*added, "Clicked", handler);
-        grid->Add(added, column, 2);
-    };
-    button(Texts::ButtonStyleGrey, Texts::BackText, 0, "OnBackClicked");
-    button(Texts::ButtonStyleLight, Texts::PhotoText, 1, "OnTakePhotoClicked");
-    button(Texts::ButtonStyleGrey, Texts::SendText, 2, "OnSendClicked");
+    using ScreenSupport::AddButton;
+    AddButton(*grid, handlers,
+              {.Text = Texts::BackText, .Style = Texts::ButtonStyleGrey, .Handler = "OnBackClicked", .Row = 2, .Column = 0});
+    AddButton(*grid, handlers,
+              {.Text = Texts::PhotoText, .Style = Texts::ButtonStyleLight, .Handler = "OnTakePhotoClicked", .Row = 2, .Column = 1});
+    AddButton(*grid, handlers,
+              {.Text = Texts::SendText, .Style = Texts::ButtonStyleGrey, .Handler = "OnSendClicked", .Row = 2, .Column = 2});
 
     SetContent(BusyOverlayView::Embed(grid, std::make_shared<BusyOverlayView>(), Texts::ItemDetailBusyOverlayName));
 }
@@ -177,8 +162,8 @@ Platform::FireAndForget ItemDetailPage::OnSendClicked(BindableObject&, const Eve
     // After a reload that answered nothing there is no item to send.
     if (!Item())
         co_return;
-    const auto mainPage = ScreenSupport::MainPage();
-    const auto confirmation = mainPage->DisplayAlert(Texts::SendText, Texts::SendQuestion, Texts::YesText, Texts::NoText);
+    const auto confirmation =
+        ScreenSupport::ConfirmOnMainPageAsync(Texts::SendText, Texts::SendQuestion, Texts::YesText, Texts::NoText);
     if (!co_await confirmation)
         co_return;
     const auto reachable = PrimaryApiClient::IsServerReachableAsync();
@@ -190,7 +175,7 @@ Platform::FireAndForget ItemDetailPage::OnSendClicked(BindableObject&, const Eve
     // The answer is not shown: the same message follows whatever the server said.
     const auto action = ItemService::PostActionTwoAsync(item->Id);
     (void)co_await action;
-    Forget(mainPage->DisplayAlert(Texts::SendText, Texts::SendResultMessage, Texts::OkText));
+    ScreenSupport::AlertOnMainPage(Texts::SendText, Texts::SendResultMessage, Texts::OkText);
 }
 
 Platform::FireAndForget ItemDetailPage::OnTakePhotoClicked(BindableObject&, const EventArgs&) {
@@ -199,8 +184,8 @@ Platform::FireAndForget ItemDetailPage::OnTakePhotoClicked(BindableObject&, cons
     const auto item = Item();
     if (!item)
         co_return;
-    const auto sheet = ScreenSupport::MainPage()->DisplayActionSheet(
-        Texts::EntryChoiceTitle, std::string(Texts::ActionSheetCancelText), std::nullopt, EntryChoices(*item));
+    const auto sheet = ScreenSupport::ActionSheetOnMainPageAsync(Texts::EntryChoiceTitle, Texts::ActionSheetCancelText,
+                                                                 EntryChoices(*item));
     const auto chosen = co_await sheet;
     if (!chosen || chosen->empty() || *chosen == Texts::ActionSheetCancelText)
         co_return;
@@ -225,10 +210,11 @@ Platform::FireAndForget ItemDetailPage::OnTakePhotoClicked(BindableObject&, cons
         options.PercentQuality = 95;
         auto photo = picker->TakePhotoAsync(options);
         continued = true;
-        const auto continuation = photo.ContinueWith([page = SharedThis<ItemDetailPage>(), folder, choice](Task<std::shared_ptr<MediaFile>> finished) {
-            return ContinueAfterCapture(page, std::move(finished), folder, choice);
-        });
-        (void)co_await continuation;
+        const auto continuation = photo.ContinueWith(
+            [page = SharedThis<ItemDetailPage>(), folder, choice](Task<std::shared_ptr<MediaFile>> finished) {
+                return ContinueAfterCapture(page, std::move(finished), folder, choice);
+            });
+        co_await continuation;
     } catch (...) {
         // The continuation lets go of the picker itself; before it started, nobody else would.
         if (!continued)
@@ -237,94 +223,26 @@ Platform::FireAndForget ItemDetailPage::OnTakePhotoClicked(BindableObject&, cons
     }
 }
 
-Task<std::shared_ptr<MediaFile>> ItemDetailPage::ContinueAfterCapture(
-    std::shared_ptr<ItemDetailPage> page, Task<std::shared_ptr<MediaFile>> photo,
-    std::shared_ptr<Platform::Storage::StorageFolder> folder, PhotoChoice choice) {
-    struct ReleasePicker {
-        ItemDetailPage& page;
-        ~ReleasePicker() { page.photoPicker_.Store(nullptr); }
-    } release{*page};
-
-    if (!photo.IsCompletedSuccessfully())
-        co_return nullptr;
-    auto file = photo.Result();
-    if (!file)
-        co_return nullptr;
-    // The data may arrive after the file; a photo whose data never comes counts as a failed capture.
-    const auto deadline = std::chrono::steady_clock::now() + PhotoDataTimeout;
-    while (file->GetStream()->Length() == 0) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            co_return nullptr;
-        const auto delay = Task<>::Delay(PhotoDataPoll);
-        co_await delay;
-    }
-    Device::BeginInvokeOnMainThread([page] { page->ShowBusyOverlay(); });
-    auto stream = file->GetStream();
-    auto bytes = StreamHelper::ReadAllBytes(*stream);
-    Forget(Task<>::Run([page, bytes = std::move(bytes), folder, choice]() mutable {
-        return SaveAndUploadPhotoAsync(page, std::move(bytes), folder, choice);
-    }));
-    co_return file;
-}
-
-Task<> ItemDetailPage::SaveAndUploadPhotoAsync(std::shared_ptr<ItemDetailPage> page, std::vector<std::uint8_t> photo,
-                                               std::shared_ptr<Platform::Storage::StorageFolder> folder,
-                                               PhotoChoice choice) {
-    bool uploaded = false;
-    try {
-        const auto upload = SaveScaleAndUploadAsync(std::move(photo), folder, choice.ItemId, choice.Entry,
-                                                    choice.ChosenText);
-        uploaded = co_await upload;
-    } catch (const std::exception& error) {
-        Platform::Log::WriteLine(error);
-        Device::BeginInvokeOnMainThread([page] { page->BusyOverlay->SetIsVisible(false); });
-        co_return;
-    }
-    Device::BeginInvokeOnMainThread([page, uploaded] {
-        if (uploaded)
-            page->OnPhotoUploaded();
-        else
-            page->OnPhotoUploadFailed();
-    });
-}
-
-Task<bool> ItemDetailPage::SaveScaleAndUploadAsync(std::vector<std::uint8_t> photo,
-                                                   std::shared_ptr<Platform::Storage::StorageFolder> folder,
-                                                   std::int32_t itemId, KvarRecord04 entry, std::string chosenText) {
-    // Made of the item's number and the time only, so no text from the server reaches the file's path.
-    const std::string fileName = std::to_string(itemId) + Texts::ItemPhotoNameSeparator +
-                                 Platform::DateTime::Now().ToString(Texts::PhotoTimeFormat) + Texts::PhotoFileSuffix;
-    {
-        const auto creating = folder->CreateFileAsync(fileName, Platform::Storage::CreationCollisionOption::ReplaceExisting);
-        auto file = co_await creating;
-        const auto opening = file->OpenAsync(Platform::Storage::FileAccess::ReadAndWrite);
-        auto stream = co_await opening;
-        stream->Write(photo);
-        stream->Close();
-    }
-    std::vector<std::uint8_t>().swap(photo);
-
-    const std::string path = folder->Path() + std::string(ApiConstants::PathSeparator) + fileName;
-    auto scaler = Platform::Forms::DependencyService::Get<IImageScaler>();
-    if (!scaler)
-        throw std::logic_error("no photo scaler is registered");
-    scaler->ScaleAndRotate(path);
-
-    const std::string reference = entry.Reference.value_or("");
-    const auto upload = PrimaryApiClient::UploadFileAsync(path, Texts::ItemPhotoUploadUrlPart,
-                                                          SecondUrlPart(entry.Reference),
-                                                          reference + Texts::ReferenceNameSeparator + chosenText);
-    co_return co_await upload;
-}
-
-void ItemDetailPage::ShowBusyOverlay() { BusyOverlay->SetIsVisible(true); }
-
-void ItemDetailPage::OnPhotoUploaded() {
-    BusyOverlay->SetIsVisible(false);
-    Forget(ScreenSupport::MainPage()->DisplayAlert(Texts::PhotoText, Texts::PhotoSuccessMessage, Texts::OkText));
-}
-
-void ItemDetailPage::OnPhotoUploadFailed() {
-    BusyOverlay->SetIsVisible(false);
-    Forget(ScreenSupport::MainPage()->DisplayAlert(Texts::PhotoText, Texts::PhotoFailureMessage, Texts::OkText));
+Task<> ItemDetailPage::ContinueAfterCapture(std::shared_ptr<ItemDetailPage> page, Task<std::shared_ptr<MediaFile>> photo,
+                                            std::shared_ptr<Platform::Storage::StorageFolder> folder,
+                                            PhotoChoice choice) {
+    PhotoFlow::Upload upload{
+        .Overlay = page->BusyOverlay,
+        .Folder = std::move(folder),
+        // Made of the item's number and the time only, so no text from the server reaches the file's path.
+        .FileName = PhotoFlow::PhotoName(std::to_string(choice.ItemId), Texts::ItemPhotoNameSeparator),
+        .Send = [entry = choice.Entry, chosenText = choice.ChosenText](std::string path) {
+            // An entry without a reference has no place to upload to: the photo counts as not sent.
+            const std::string lastPart = SecondUrlPart(entry.Reference.value_or(""));
+            if (lastPart.empty())
+                return Task<bool>::FromResult(false);
+            return PrimaryApiClient::UploadFileAsync(std::move(path), Texts::ItemPhotoUploadUrlPart, lastPart,
+                                                     *entry.Reference + Texts::ReferenceNameSeparator + chosenText);
+        },
+        .Result = PhotoFlow::Upload::ResultAlert{
+            .Title = Texts::PhotoText, .Success = Texts::PhotoSuccessMessage, .Failure = Texts::PhotoFailureMessage}};
+    const auto handing = PhotoFlow::ContinueAfterCaptureAsync(std::move(photo), std::move(upload));
+    (void)co_await handing;
+    page->photoPicker_.Store(nullptr);
+    Device::BeginInvokeOnMainThread([page = std::move(page)] {}); // so that it ends on the UI thread
 }

@@ -3,7 +3,7 @@
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
 #include "screens/ItemDetailPage.h"
-#include "screens/ScreenSupport.h"
+#include "flows/ScreenSupport.h"
 #include "services/ItemService.h"
 #include "services/PrimaryApiClient.h"
 #include "views/DetailGridView.h"
@@ -54,9 +54,8 @@ void ItemListPage::BuildElementTree(const MarkupHandlers& handlers) {
     scroll->SetContent(rows);
     grid->Add(scroll, 0, 1);
 
-    auto back = ScreenSupport::RowButton(Texts::ButtonStyleGrey, Texts::BackText);
-    handlers.Connect(*back, "Clicked", "OnBackClicked");
-    grid->Add(back, 0, 2);
+    ScreenSupport::AddButton(*grid, handlers,
+                             {.Text = Texts::BackText, .Style = Texts::ButtonStyleGrey, .Handler = "OnBackClicked", .Row = 2});
 
     SetContent(grid);
 }

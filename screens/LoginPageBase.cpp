@@ -1,6 +1,7 @@
 #include "screens/LoginPageBase.h"
 
 #include "app/Theme.h"
+#include "flows/ScreenSupport.h"
 #include "services/ApiConstants.h"
 
 #include "platform/forms/Application.h"
@@ -95,9 +96,10 @@ std::optional<LoginPageBase::FlowGuard> LoginPageBase::BeginFlow() {
     return FlowGuard(SharedThis<LoginPageBase>());
 }
 
-bool LoginPageBase::IsStillShown() {
-    const auto stack = Navigation().NavigationStack();
-    return std::ranges::any_of(stack, [this](const auto& page) { return page.get() == this; });
+bool LoginPageBase::IsStillShown() { return ScreenSupport::IsStillShown(*this); }
+
+bool LoginPageBase::IsUsableToken(const std::optional<std::string>& token) {
+    return token && !token->empty() && token->find_first_of("\r\n") == std::string::npos;
 }
 
 Platform::FireAndForget LoginPageBase::OnLoginClicked(BindableObject&, const EventArgs&) {
@@ -119,7 +121,7 @@ Platform::FireAndForget LoginPageBase::OnLoginClicked(BindableObject&, const Eve
     auto result = co_await login;
     if (!IsStillShown())
         co_return; // cancelled meanwhile: the user did not want to sign in after all
-    if (!result) {
+    if (!result || !IsUsableToken(result->Token)) {
         const auto alert = DisplayAlert(Texts::LoginCaption, Texts::SignInFailedMessage, Texts::OkText);
         co_await alert;
         co_return;
@@ -138,13 +140,32 @@ Platform::Task<> LoginPageBase::CompleteLogin(LoginResult result, std::shared_pt
     application->Properties()[std::string(ApiConstants::LoginTokenKey)] = result.Token.value_or("");
     application->Properties()[Texts::LoginUserKey] = result.UserText.value_or("");
     Platform::Storage::Preferences::Set(Texts::ActiveAreaKey, area_.Marker);
+    completing_ = true;
     const auto save = application->SavePropertiesAsync();
     co_await save;
-    const auto pop = Navigation().PopAsync();
+    if (!completing_) {
+        // Cancelled while saving: the cancel has undone the values, and this save makes that stay.
+        const auto undo = application->SavePropertiesAsync();
+        co_await undo;
+        co_return;
+    }
+    completing_ = false;
+    const auto pop = ScreenSupport::PopIfStillShown(*this);
     co_await pop;
 }
 
 Platform::FireAndForget LoginPageBase::OnCancelClicked(BindableObject&, const EventArgs&) {
-    const auto pop = Navigation().PopAsync();
+    if (completing_) {
+        // The sign-in is being saved: what it wrote goes again before the page does, so that the hub, which looks
+        // for a token when the page disappears, finds none. The preferences store holds nothing but the marker.
+        // The completion saves the undone values once its own save has ended.
+        completing_ = false;
+        if (auto* application = Application::Current()) {
+            application->Properties().erase(std::string(ApiConstants::LoginTokenKey));
+            application->Properties().erase(std::string(Texts::LoginUserKey));
+            Platform::Storage::Preferences::Clear();
+        }
+    }
+    const auto pop = ScreenSupport::PopIfStillShown(*this);
     co_await pop;
 }

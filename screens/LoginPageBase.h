@@ -20,6 +20,8 @@
 //
 // A login or send tap while a flow of the page runs is ignored (a second successful sign-in would pop the page
 // below this one); cancel always works, and a page that has been left drops whatever its sign-in then answers.
+// A cancel while the completion saves undoes what it wrote, so a cancelled sign-in leaves nothing stored. An
+// answer without a usable token (none, empty, or one holding a line break) is a failed sign-in.
 class LoginPageBase : public Platform::Forms::ContentPage {
 public:
     std::shared_ptr<Platform::Forms::Entry> UserNameEntry;
@@ -80,9 +82,13 @@ protected:
     bool IsStillShown();
 
 private:
+    // A token that the servers can take back in a header: present, not empty, on one line.
+    static bool IsUsableToken(const std::optional<std::string>& token);
     Platform::Task<> CompleteLogin(LoginResult result, std::shared_ptr<FlowGuard> flow);
 
     Area area_;
     // NOTE: read and written on the UI thread only, by the handlers and the flows they start.
     bool flowRunning_ = false;
+    // Set while the completion's values are written but not yet saved and popped.
+    bool completing_ = false;
 };

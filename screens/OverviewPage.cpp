@@ -3,6 +3,7 @@
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
 #include "app/Theme.h"
+#include "flows/ScreenSupport.h"
 #include "screens/RequestFormPage.h"
 #include "services/PeriodService.h"
 #include "views/PageHeaderView.h"
@@ -60,15 +61,11 @@ void OverviewPage::BuildElementTree(const MarkupHandlers& handlers) {
     scroll->SetContent(Named(std::make_shared<StackLayout>(), Texts::PeriodListName));
     grid->Add(scroll, 0, 2, 2);
 
-    auto button = [&](const char* text, const char* style, int column, const char* handler) {
-        auto added = std::make_shared<Button>();
-        added->SetText(text);
-        added->SetStyle(Theme::StyleOf(style));
-        handlers.Connect(*added, "Clicked", handler);
-        grid->Add(added, column, 3);
-    };
-    button(Texts::BackText, Texts::ButtonStyleGrey, 0, "OnBackClicked");
-    button(Texts::NewRequestText, Texts::ButtonStyleLight, 1, "OnNewRequestClicked");
+    using ScreenSupport::AddButton;
+    AddButton(*grid, handlers,
+              {.Text = Texts::BackText, .Style = Texts::ButtonStyleGrey, .Handler = "OnBackClicked", .Row = 3, .Column = 0});
+    AddButton(*grid, handlers,
+              {.Text = Texts::NewRequestText, .Style = Texts::ButtonStyleLight, .Handler = "OnNewRequestClicked", .Row = 3, .Column = 1});
 
     SetContent(grid);
 }

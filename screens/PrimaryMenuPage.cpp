@@ -1,46 +1,36 @@
 #include "screens/PrimaryMenuPage.h"
 
-#include "app/ImageScaler.h"
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
+#include "flows/PhotoFlow.h"
+#include "flows/ScreenSupport.h"
 #include "screens/ItemListPage.h"
 #include "screens/OverviewPage.h"
-#include "screens/ScreenSupport.h"
 #include "services/PrimaryApiClient.h"
 #include "views/PageHeaderView.h"
-#include "views/ViewSupport.h"
 
-#include "platform/core/DateTime.h"
 #include "platform/core/Guid.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/Button.h"
-#include "platform/forms/DependencyService.h"
-#include "platform/forms/Device.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/NavigationPage.h"
 #include "platform/media/MediaCapture.h"
 #include "platform/storage/FileSystem.h"
-#include "platform/storage/Preferences.h"
-#include "platform/storage/StorageFolder.h"
 
 #include <filesystem>
 
 using namespace Platform::Forms;
 using Platform::Forget;
 
-PrimaryMenuPage::PrimaryMenuPage() {
+PrimaryMenuPage::PrimaryMenuPage()
+    : MenuPageBase({.UserLabel = Texts::PrimaryMenuUserLabelName, .BusyOverlay = Texts::PrimaryMenuBusyOverlayName}) {
     BuildTree(*this, Handlers(), &PrimaryMenuPage::BuildElementTree);
-    UserLabel = FindNamedElement<Label>(*this, Texts::PrimaryMenuUserLabelName);
-    BusyOverlay = FindNamedElement<BusyOverlayView>(*this, Texts::PrimaryMenuBusyOverlayName);
+    FindMenuElements();
 }
 
 MarkupHandlers PrimaryMenuPage::Handlers() {
-    MarkupHandlers handlers;
+    auto handlers = MenuPageBase::Handlers();
     handlers.Add("OnItemsClicked", *this, &PrimaryMenuPage::OnItemsClicked)
         .Add("OnOverviewClicked", *this, &PrimaryMenuPage::OnOverviewClicked)
-        .Add("OnTakePhotoClicked", *this, &PrimaryMenuPage::OnTakePhotoClicked)
-        .Add("OnLogoutClicked", *this, &PrimaryMenuPage::OnLogoutClicked)
-        .Add("OnBackClicked", *this, &PrimaryMenuPage::OnBackClicked);
+        .Add("OnTakePhotoClicked", *this, &PrimaryMenuPage::OnTakePhotoClicked);
     return handlers;
 }
 
@@ -56,31 +46,21 @@ void PrimaryMenuPage::BuildElementTree(const MarkupHandlers& handlers) {
     auto header = std::make_shared<PageHeaderView>();
     header->SetTitle(Texts::PrimaryMenuTitle);
     grid->Add(header, 0, 0);
+    grid->Add(MakeGreetingLabel(), 0, 1);
 
-    grid->Add(Named(ViewSupport::MakeLabel(Texts::LabelStyleAccent, Texts::GreetingPlaceholder),
-                    Texts::PrimaryMenuUserLabelName),
-              0, 1);
+    using ScreenSupport::AddButton;
+    AddButton(*grid, handlers,
+              {.Text = Texts::ItemsButtonText, .Style = Texts::ButtonStyleLight, .Handler = "OnItemsClicked", .Row = 2});
+    AddButton(*grid, handlers,
+              {.Text = Texts::OverviewButtonText, .Style = Texts::ButtonStyleLight, .Handler = "OnOverviewClicked", .Row = 3});
+    AddButton(*grid, handlers,
+              {.Text = Texts::TakePhotoButtonText, .Style = Texts::ButtonStyleLight, .Handler = "OnTakePhotoClicked", .Row = 4});
+    AddButton(*grid, handlers,
+              {.Text = Texts::LogoutCaption, .Style = Texts::ButtonStyleGrey, .Handler = "OnLogoutClicked", .Row = 6});
+    AddButton(*grid, handlers,
+              {.Text = Texts::BackText, .Style = Texts::ButtonStyleGrey, .Handler = "OnBackClicked", .Row = 7});
 
-    auto button = [&](const char* text, const char* style, int row, const char* handler) {
-        auto added = ScreenSupport::RowButton(style, text);
-        handlers.Connect(*added, "Clicked", handler);
-        grid->Add(added, 0, row);
-    };
-    button(Texts::ItemsButtonText, Texts::ButtonStyleLight, 2, "OnItemsClicked");
-    button(Texts::OverviewButtonText, Texts::ButtonStyleLight, 3, "OnOverviewClicked");
-    button(Texts::TakePhotoButtonText, Texts::ButtonStyleLight, 4, "OnTakePhotoClicked");
-    button(Texts::LogoutCaption, Texts::ButtonStyleGrey, 6, "OnLogoutClicked");
-    button(Texts::BackText, Texts::ButtonStyleGrey, 7, "OnBackClicked");
-
-    SetContent(BusyOverlayView::Embed(grid, std::make_shared<BusyOverlayView>(), Texts::PrimaryMenuBusyOverlayName));
-}
-
-void PrimaryMenuPage::OnAppearing() {
-    // Without a stored user text the placeholder stays.
-    std::string user;
-    if (auto* application = Application::Current(); application && application->Properties().contains(Texts::LoginUserKey))
-        user = ToText(application->Properties().at(Texts::LoginUserKey));
-    UserLabel->SetText(user.empty() ? std::string(Texts::GreetingPlaceholder) : Texts::GreetingPrefix + user);
+    SetContentUnderOverlay(grid);
 }
 
 void PrimaryMenuPage::OnItemsClicked(BindableObject&, const EventArgs&) {
@@ -91,80 +71,47 @@ void PrimaryMenuPage::OnOverviewClicked(BindableObject&, const EventArgs&) {
     Forget(Navigation().PushAsync(std::make_shared<OverviewPage>()));
 }
 
-void PrimaryMenuPage::OnBackClicked(BindableObject&, const EventArgs&) { Forget(Navigation().PopAsync()); }
-
-Platform::FireAndForget PrimaryMenuPage::OnLogoutClicked(BindableObject&, const EventArgs&) {
-    const auto confirmation = DisplayAlert(Texts::LogoutTitle, Texts::LogoutMessage, Texts::YesText, Texts::NoText);
-    if (!co_await confirmation)
-        co_return;
-    auto* application = Application::Current();
-    application->Properties().clear();
-    Platform::Storage::Preferences::Clear();
-    const auto save = application->SavePropertiesAsync();
-    co_await save;
-    Forget(Navigation().PopAsync());
-}
-
-namespace {
-
-// <5 characters of a new random identifier><separator><local time><suffix>: two photos of one second differ.
-std::string NewPhotoName() {
-    return Platform::Guid::NewGuid().ToString(Texts::RandomPrefixFormat).substr(0, 5) + Texts::PhotoNameSeparator +
-           Platform::DateTime::Now().ToString(Texts::PhotoTimeFormat) + Texts::PhotoFileSuffix;
-}
-
-} // namespace
-
+// Failures before the photo is in the storage folder (a refused camera, a failed copy) go to the unhandled-error
+// reporter's alert; from there on the photo flow's policy holds.
 Platform::FireAndForget PrimaryMenuPage::OnTakePhotoClicked(BindableObject&, const EventArgs&) {
-    auto& media = Platform::Media::MediaCapture::Current();
-
-    // 1-2. A device that cannot take a photo says so in an alert of this page's own.
-    const auto initialised = media.Initialize();
-    co_await initialised;
-    if (!media.IsCameraAvailable() || !media.IsTakePhotoSupported()) {
-        const auto alert = Application::Current()->MainPage()->DisplayAlert(
-            Texts::CameraUnavailableTitle, Texts::PrimaryMenuCameraMessage, Texts::PrimaryMenuCameraButtonText);
-        co_await alert;
+    const auto page = SharedThis<PrimaryMenuPage>();
+    // A device that cannot take a photo says so in an alert of this page's own, on the main page.
+    const auto ready = PhotoFlow::CameraReadyAsync(
+        {.On = nullptr, .Message = Texts::PrimaryMenuCameraMessage, .Button = Texts::PrimaryMenuCameraButtonText});
+    if (!co_await ready)
         co_return;
-    }
 
-    // 3-5. The camera, with the photo's name; nothing when the user closes it without a photo.
-    const std::string name = NewPhotoName();
-    const auto storage = Platform::Storage::FileSystem::Current().LocalStorage();
-    const auto folderTask = storage->GetFolderAsync(Texts::StorageFolderName);
-    const auto folder = co_await folderTask;
+    // Five characters of a new random identifier come first: two photos of one second differ.
+    const std::string name = PhotoFlow::PhotoName(
+        Platform::Guid::NewGuid().ToString(Texts::RandomPrefixFormat).substr(0, 5), Texts::PhotoNameSeparator);
+    const auto finding = Platform::Storage::FileSystem::Current().LocalStorage()->GetFolderAsync(Texts::StorageFolderName);
+    const auto folder = co_await finding;
     Platform::Media::MediaCaptureOptions options;
     options.Name = name;
     options.MaxWidthHeight = 1250;
     options.SetCompressionQuality(80);
     options.DefaultCamera = Platform::Media::CameraDevice::Rear;
-    const auto capture = media.TakePhotoAsync(options);
+    const auto capture = Platform::Media::MediaCapture::Current().TakePhotoAsync(options);
     const auto photo = co_await capture;
     if (!photo)
         co_return;
 
-    // 6. The photo goes into the app's storage folder; the camera keeps its own file.
+    // The photo goes into the app's storage folder; the camera keeps its own file.
     auto destination = (std::filesystem::path(folder->Path()) / name).string();
     std::filesystem::copy_file(photo->Path(), destination, std::filesystem::copy_options::overwrite_existing);
 
-    const auto upload = ScaleAndUpload(std::move(destination));
-    co_await upload;
-}
-
-Platform::Task<> PrimaryMenuPage::ScaleAndUpload(std::string destination) {
-    // 7. Any failure here only hides the overlay.
-    try {
-        BusyOverlay->SetIsVisible(true);
-        (void)DependencyService::Get<IImageScaler>()->ScaleAndRotate(destination);
-        const auto upload = PrimaryApiClient::UploadFileAsync(destination, Texts::PhotoUploadFirstUrlPart,
-                                                              Texts::PrimaryMenuUploadSecondUrlPart, "");
-        const bool uploaded = co_await upload;
-        Device::BeginInvokeOnMainThread([page = SharedThis<PrimaryMenuPage>(), uploaded] {
-            page->BusyOverlay->SetIsVisible(false);
-            Forget(Application::Current()->MainPage()->DisplayAlert(
-                Texts::PhotoText, uploaded ? Texts::PhotoSuccessMessage : Texts::PhotoFailureMessage, Texts::OkText));
-        });
-    } catch (...) {
-        Device::BeginInvokeOnMainThread([page = SharedThis<PrimaryMenuPage>()] { page->BusyOverlay->SetIsVisible(false); });
-    }
+    // Scaled and sent on this thread, as the rest of the menu's flow.
+    const auto sending = PhotoFlow::ScaleAndSendAsync(
+        std::move(destination),
+        {.Overlay = page->BusyOverlay,
+         .Folder = folder,
+         .FileName = name,
+         .Send = [](std::string path) {
+             return PrimaryApiClient::UploadFileAsync(std::move(path), Texts::PhotoUploadFirstUrlPart,
+                                                      Texts::PrimaryMenuUploadSecondUrlPart, "");
+         },
+         .Result = PhotoFlow::Upload::ResultAlert{.Title = Texts::PhotoText,
+                                                  .Success = Texts::PhotoSuccessMessage,
+                                                  .Failure = Texts::PhotoFailureMessage}});
+    co_await sending;
 }

@@ -4,7 +4,8 @@
 #include "app/StreamHelper.h"
 #include "app/Texts.h"
 #include "app/Theme.h"
-#include "screens/ScreenSupport.h"
+#include "flows/PhotoFlow.h"
+#include "flows/ScreenSupport.h"
 #include "services/RecordService.h"
 #include "services/SecondaryApiClient.h"
 #include "views/PageHeaderView.h"
@@ -63,26 +64,23 @@ void RecordDetailPage::BuildElementTree(const MarkupHandlers& handlers) {
     text->SetMargin(Thickness(0, 10, 0, 0));
     grid->Add(text, 0, 2);
 
-    auto button = [&](const char* name, const char* caption, int row) {
-        auto added = Named(std::make_shared<Button>(), name);
-        added->SetText(caption);
-        added->SetStyle(Theme::StyleOf(Texts::ButtonStyleLight));
-        grid->Add(added, 0, row);
-        return added;
-    };
-    handlers.Connect(*button(Texts::RecordPhotoButtonName, Texts::RecordPhotoCaption, 3), "Clicked",
-                     "OnTakePhotoClicked");
+    using ScreenSupport::AddButton;
+    AddButton(*grid, handlers,
+              {.Text = Texts::RecordPhotoCaption, .Style = Texts::ButtonStyleLight, .Handler = "OnTakePhotoClicked",
+               .Row = 3, .Name = Texts::RecordPhotoButtonName});
 
     auto preview = Named(std::make_shared<Image>(), Texts::RecordPhotoPreviewName);
     preview->SetMargin(Thickness(20));
     grid->Add(preview, 0, 4);
 
-    auto send = button(Texts::RecordSendButtonName, Texts::RecordSendCaption, 5);
-    send->SetIsVisible(false);
-    handlers.Connect(*send, "Clicked", "OnSendClicked");
-
+    AddButton(*grid, handlers,
+              {.Text = Texts::RecordSendCaption, .Style = Texts::ButtonStyleLight, .Handler = "OnSendClicked",
+               .Row = 5, .Name = Texts::RecordSendButtonName})
+        ->SetIsVisible(false);
     // The back button answers the press, as the code lookup screen's buttons do.
-    handlers.Connect(*button(Texts::RecordBackButtonName, Texts::BackText, 6), "Pressed", "OnBackClicked");
+    AddButton(*grid, handlers,
+              {.Text = Texts::BackText, .Style = Texts::ButtonStyleLight, .Handler = "OnBackClicked", .Row = 6,
+               .Event = "Pressed", .Name = Texts::RecordBackButtonName});
 
     SetContent(BusyOverlayView::Embed(grid, std::make_shared<BusyOverlayView>(), Texts::RecordBusyOverlayName));
 }
@@ -112,20 +110,16 @@ Platform::FireAndForget RecordDetailPage::TakePhoto() {
     // A photo belongs to a record: without one there is no name to give it.
     if (!Record)
         co_return;
-    auto& media = Platform::Media::MediaCapture::Current();
-    auto initialising = media.Initialize();
-    (void)co_await initialising;
-    if (!media.IsCameraAvailable() || !media.IsTakePhotoSupported()) {
-        auto alert = DisplayAlert(Texts::CameraUnavailableTitle, Texts::CameraUnavailableMessage, Texts::OkText);
-        co_await alert;
+    const auto page = SharedThis<RecordDetailPage>();
+    const auto ready = PhotoFlow::CameraReadyAsync(
+        {.On = page, .Message = Texts::CameraUnavailableMessage, .Button = Texts::OkText});
+    if (!co_await ready)
         co_return;
-    }
 
     Platform::Media::MediaCaptureOptions options;
     options.Directory = Texts::SecondaryAreaId;
-    options.Name = std::to_string(Record->Id) + Texts::PhotoNameSeparator +
-                   Platform::DateTime::Now().ToString(Texts::PhotoTimeFormat) + Texts::PhotoFileSuffix;
-    auto capture = media.TakePhotoAsync(std::move(options));
+    options.Name = PhotoFlow::PhotoName(std::to_string(Record->Id), Texts::PhotoNameSeparator);
+    auto capture = Platform::Media::MediaCapture::Current().TakePhotoAsync(std::move(options));
     auto photo = co_await capture;
     if (!photo)
         co_return;
@@ -144,8 +138,12 @@ Platform::FireAndForget RecordDetailPage::SendPhoto() {
     const auto photo = Photo;
     if (!record || !photo)
         co_return;
+    // Each answer below may come after the user has left the page (the send shows no progress and the back
+    // button works meanwhile): it then acts on nothing, as there is nothing left to tell or ask about.
     auto reachability = SecondaryApiClient::IsServerReachableAsync();
     if (!co_await reachability) {
+        if (!ScreenSupport::IsStillShown(*this))
+            co_return;
         auto alert = DisplayAlert(Texts::UnreachableTitle, Texts::SendUnreachableMessage, Texts::OkText);
         co_await alert;
         co_return;
@@ -153,17 +151,23 @@ Platform::FireAndForget RecordDetailPage::SendPhoto() {
     auto stream = photo->GetStream();
     auto bytes = StreamHelper::ReadAllBytes(*stream);
     auto upload = RecordService::UploadPhotoAsync(record->Id, std::move(bytes));
-    if (!co_await upload) {
+    const bool sent = co_await upload;
+    if (!ScreenSupport::IsStillShown(*this))
+        co_return;
+    if (!sent) {
         auto alert = DisplayAlert(Texts::SendFailedTitle, Texts::SendFailedMessage, Texts::OkText);
         co_await alert;
         co_return;
     }
-    auto question = Application::Current()->MainPage()->DisplayAlert(
-        Texts::PhotoSuccessMessage, Texts::AnotherPhotoQuestion, Texts::YesText, Texts::NoText);
-    if (co_await question) {
+    auto question = ScreenSupport::ConfirmOnMainPageAsync(Texts::PhotoSuccessMessage, Texts::AnotherPhotoQuestion,
+                                                          Texts::YesText, Texts::NoText);
+    const bool another = co_await question;
+    if (!ScreenSupport::IsStillShown(*this))
+        co_return;
+    if (another) {
         TakePhoto();
         co_return;
     }
-    auto popping = Navigation().PopAsync(true);
+    auto popping = ScreenSupport::PopIfStillShown(*this);
     co_await popping;
 }

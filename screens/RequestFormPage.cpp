@@ -3,6 +3,7 @@
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
 #include "app/Theme.h"
+#include "flows/ScreenSupport.h"
 #include "services/PeriodService.h"
 #include "views/PageHeaderView.h"
 #include "views/ViewSupport.h"
@@ -26,16 +27,6 @@ using Platform::FireAndForget;
 using Platform::Forget;
 using Platform::Task;
 
-namespace {
-
-std::shared_ptr<Page> MainPage() {
-    auto* application = Application::Current();
-    if (!application || !application->MainPage())
-        throw std::logic_error("the request form shows its alerts on the application's main page, and there is none");
-    return application->MainPage();
-}
-
-} // namespace
 
 RequestFormPage::RequestFormPage() {
     BuildTree(*this, Handlers(), &RequestFormPage::BuildElementTree);
@@ -86,15 +77,11 @@ void RequestFormPage::BuildElementTree(const MarkupHandlers& handlers) {
     scroll->SetContent(fields);
     grid->Add(scroll, 0, 1, 2);
 
-    auto button = [&](const char* text, const char* style, int column, const char* handler) {
-        auto added = std::make_shared<Button>();
-        added->SetText(text);
-        added->SetStyle(Theme::StyleOf(style));
-        handlers.Connect(*added, "Clicked", handler);
-        grid->Add(added, column, 2);
-    };
-    button(Texts::BackText, Texts::ButtonStyleGrey, 0, "OnBackClicked");
-    button(Texts::SubmitText, Texts::ButtonStyleLight, 1, "OnSubmitClicked");
+    using ScreenSupport::AddButton;
+    AddButton(*grid, handlers,
+              {.Text = Texts::BackText, .Style = Texts::ButtonStyleGrey, .Handler = "OnBackClicked", .Row = 2, .Column = 0});
+    AddButton(*grid, handlers,
+              {.Text = Texts::SubmitText, .Style = Texts::ButtonStyleLight, .Handler = "OnSubmitClicked", .Row = 2, .Column = 1});
 
     SetContent(grid);
 }
@@ -103,7 +90,7 @@ void RequestFormPage::OnBackClicked(BindableObject&, const EventArgs&) { Forget(
 
 FireAndForget RequestFormPage::OnSubmitClicked(BindableObject&, const EventArgs&) {
     const auto confirmation =
-        MainPage()->DisplayAlert(Texts::ConfirmationTitle, Texts::SubmitQuestion, Texts::YesText, Texts::NoText);
+        ScreenSupport::ConfirmOnMainPageAsync(Texts::ConfirmationTitle, Texts::SubmitQuestion, Texts::YesText, Texts::NoText);
     if (!co_await confirmation)
         co_return;
     FormValues values{StartDateField->Date(), EndDateField->Date(), AmountField->Text(), RemarkField->Text()};
@@ -134,12 +121,9 @@ Task<> RequestFormPage::SubmitRequestAsync(FormValues values) {
 
 FireAndForget RequestFormPage::ShowOutcome(Outcome outcome) {
     if (outcome == Outcome::Submitted) {
-        // Only while the form is still the top page: when a second confirmed tap also succeeds, or the user
+        // Only while the form is still on its stack: when a second confirmed tap also succeeds, or the user
         // went back while the request was on its way, the form has gone already and has nothing to pop.
-        auto* navigation = dynamic_cast<NavigationPage*>(Parent());
-        if (!navigation || navigation->CurrentPage() != SharedThis<RequestFormPage>())
-            co_return;
-        const auto pop = Navigation().PopAsync();
+        const auto pop = ScreenSupport::PopIfStillShown(*this);
         co_await pop;
         co_return;
     }
@@ -147,6 +131,6 @@ FireAndForget RequestFormPage::ShowOutcome(Outcome outcome) {
     const char* message = outcome == Outcome::BadAmount ? Texts::AmountInvalidMessage
                           : outcome == Outcome::NotSent ? Texts::SubmitErrorMessage
                                                         : Texts::SubmitFailureMessage;
-    const auto alert = MainPage()->DisplayAlert(title, message, Texts::OkText);
+    const auto alert = ScreenSupport::AlertOnMainPageAsync(title, message, Texts::OkText);
     co_await alert;
 }

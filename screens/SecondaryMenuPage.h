@@ -1,28 +1,20 @@
 #pragma once
 
-#include "views/BusyOverlayView.h"
+#include "flows/PhotoFlow.h"
+#include "flows/ScanSession.h"
+#include "screens/MenuPageBase.h"
 
-#include "platform/forms/ContentPage.h"
 #include "platform/forms/Grid.h"
-#include "platform/forms/Label.h"
 #include "platform/forms/Picker.h"
-#include "platform/forms/markup/MarkupHandlers.h"
-#include "platform/media/MediaFile.h"
 #include "platform/media/MediaPicker.h"
 #include "platform/scanner/LandscapeScannerPage.h"
 #include "platform/scanner/ScanResult.h"
 #include "platform/scanner/ScannerDefaultOverlay.h"
-#include "platform/storage/StorageFolder.h"
 #include "platform/tasks/FireAndForget.h"
-#include "platform/tasks/Task.h"
 
-#include <atomic>
-#include <chrono>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The secondary area's menu: it greets the signed-in user, keeps the chosen list (SelectionState::Number),
 // offers that list's records in an action sheet and opens the picked one, starts the code lookup, logs out after
@@ -31,18 +23,12 @@
 // It also carries the scan-and-photo flow, which no button starts: a Code 128 code is scanned, a camera photo is
 // taken for it, written into the storage folder under a name made from the code, scaled and uploaded with the
 // code while the busy overlay covers the menu; an alert on the main page tells how the upload went.
-class SecondaryMenuPage : public Platform::Forms::ContentPage {
+class SecondaryMenuPage : public MenuPageBase {
 public:
     SecondaryMenuPage();
 
-    // The named elements the page's code uses.
-    std::shared_ptr<Platform::Forms::Label> UserLabel;
     std::shared_ptr<Platform::Forms::Picker> NumberPicker;
-    std::shared_ptr<BusyOverlayView> BusyOverlay;
 
-    void OnBackClicked(Platform::Forms::BindableObject& sender, const Platform::Forms::EventArgs& args);
-    Platform::FireAndForget OnLogoutClicked(Platform::Forms::BindableObject& sender,
-                                            const Platform::Forms::EventArgs& args);
     Platform::FireAndForget OnShowRecordsClicked(Platform::Forms::BindableObject& sender,
                                                  const Platform::Forms::EventArgs& args);
     void OnCodeLookupClicked(Platform::Forms::BindableObject& sender, const Platform::Forms::EventArgs& args);
@@ -54,20 +40,14 @@ public:
     void OnScanResult(Platform::Forms::BindableObject& sender, const Platform::Scanner::ScanResult& result);
     void OnScannerDisappearing(Platform::Forms::BindableObject& sender, const Platform::Forms::EventArgs& args);
 
-    // The scanner page while it is open; a scan tap meanwhile does nothing. UI thread.
-    std::shared_ptr<Platform::Scanner::LandscapeScannerPage> ScannerPage;
+    // The scanner page while it is open; a scan tap meanwhile does nothing.
+    std::shared_ptr<Platform::Scanner::LandscapeScannerPage> ScannerPage() const { return scan_.ScannerPage(); }
+    // Cleared by each scan tap; the first result of the scan sets it, and only that result goes on.
+    bool ScanHandled() const { return scan_.IsHandled(); }
     // The overlay of the latest scan. UI thread.
     std::shared_ptr<Platform::Scanner::ScannerDefaultOverlay> ScannerOverlay;
-    // Cleared by each scan tap; the first result of the scan sets it, and only that result goes on. Scanner
-    // threads test and set it at once, so two of them can never both pass.
-    std::atomic<bool> ScanHandled{false};
     // The camera component while a photo for a code is under way. UI thread (the worker posts its clearing).
     std::shared_ptr<Platform::Media::IMediaPicker> MediaPicker;
-
-    // How long a taken photo may stay without data before the capture counts as failed (tests shorten it),
-    // and how often it is looked at meanwhile.
-    static inline std::chrono::milliseconds PhotoDataPatience{10000};
-    static constexpr int PhotoDataLookMs = 50;
 
     // A scanned text without the scanner's and the file names' marks, trimmed.
     static std::string CleanInput(std::string_view text);
@@ -83,14 +63,10 @@ private:
     Platform::FireAndForget HandleScannedCodeAsync(std::string text);
     Platform::FireAndForget TakePhotoForCode(std::string code);
     // The continuation of the photo task, on a worker.
-    Platform::Task<> OnPhotoTaken(Platform::Task<std::shared_ptr<Platform::Media::MediaFile>> photoTask,
-                                  std::shared_ptr<Platform::Storage::StorageFolder> folder, std::string code);
-    // On a worker.
-    Platform::Task<> SavePhotoAndUploadAsync(std::shared_ptr<Platform::Storage::StorageFolder> folder,
-                                             std::string code, std::vector<std::uint8_t> bytes);
-    // Posted to the UI thread from the workers.
-    void PostOverlayVisible(bool visible);
-    void PostMediaPickerDone();
+    static Platform::Task<> OnPhotoTaken(std::shared_ptr<SecondaryMenuPage> menu,
+                                         Platform::Task<std::shared_ptr<Platform::Media::MediaFile>> photoTask,
+                                         PhotoFlow::Upload upload);
 
     std::shared_ptr<Platform::Forms::Grid> pageGrid_;
+    ScanSession scan_;
 };

@@ -22,7 +22,7 @@
 #include "services/PrimaryApiClient.h"
 #include "app/ImageScaler.h"
 #include "platform/forms/DependencyService.h"
-#include "screens/ItemDetailPage.h"
+#include "flows/PhotoFlow.h"
 #include "app/Texts.h"
 #include "contracts/kvar/KvarRecord04.h"
 
@@ -123,6 +123,20 @@ std::string CheckUpload(const fs::path& photo)
            (LooksUpright(picture) && oriented ? " upright, " : " NOT UPRIGHT, ") + header;
 }
 
+// The item detail's photo upload for item 1001 and this entry, as its page hands it to the photo flow.
+PhotoFlow::Upload ItemPhotoUpload(std::shared_ptr<Platform::Storage::StorageFolder> folder,
+                                  const KVAR::ApiModels::KvarRecord04& entry) {
+    std::string lastPart = *entry.Reference;
+    std::erase(lastPart, Texts::ReferenceFilterText[0]);
+    lastPart.erase(lastPart.find_last_not_of(' ') + 1);
+    lastPart.erase(0, lastPart.find_first_not_of(' '));
+    return {.Folder = std::move(folder),
+            .FileName = PhotoFlow::PhotoName("1001", Texts::ItemPhotoNameSeparator),
+            .Send = [lastPart, header = *entry.Reference + Texts::ReferenceNameSeparator + *entry.Name](std::string path) {
+                return PrimaryApiClient::UploadFileAsync(std::move(path), Texts::ItemPhotoUploadUrlPart, lastPart, header);
+            }};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,7 +199,7 @@ int main(int argc, char** argv)
     const auto samples = Bench::Interleave(2, rounds, [&](int side) {
         const auto start = std::chrono::steady_clock::now();
         if (side == 0) {
-            if (!ItemDetailPage::SaveScaleAndUploadAsync(photo, storage, 1001, entry, *entry.Name).Result())
+            if (!PhotoFlow::SaveScaleAndSendAsync(photo, ItemPhotoUpload(storage, entry)).Result())
                 throw std::runtime_error("our upload failed");
         } else {
             fs::remove(peerPhoto);

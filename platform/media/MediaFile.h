@@ -18,11 +18,13 @@ public:
     // A file whose data arrives later, through SetData.
     explicit MediaFile(std::string path = {});
     MediaFile(std::vector<std::uint8_t> data, std::string path);
+    virtual ~MediaFile() = default;
 
     // Where the component keeps the file; empty for a photo that lives only in memory.
     const std::string& Path() const { return path_; }
 
-    std::unique_ptr<Storage::Stream> GetStream() const;
+    // Virtual so that a test can hand out a photo that cannot be read.
+    virtual std::unique_ptr<Storage::Stream> GetStream() const;
 
     void SetData(std::vector<std::uint8_t> data);
 

@@ -190,16 +190,12 @@ TEST_F(ScenarioRunTest, PrintsThePageAtTheStartAndAfterEveryStepOnlyWhenAsked) {
 }
 
 TEST_F(ScenarioRunTest, TilesAlertsAndAnswers) {
+    // An area marker without a login token is what a sign-in cut off before its save leaves: the hub counts it as
+    // signed out, so the other area's tile opens its login page instead of the signed-in-elsewhere alert.
     Platform::Storage::Preferences::Set(Texts::ActiveAreaKey, Texts::SecondaryAreaId);
-    EXPECT_EQ(Run("tap tile_primary.png\n"
-                  "expect-dialog \"Signed in elsewhere\"\n"
-                  "answer OK\n"
-                  "tap tile_secondary.png\n",
-                  true),
-              0)
-        << out_.str();
-    EXPECT_NE(out_.str().find("dialog: alert \"Signed in elsewhere\""), std::string::npos);
-    EXPECT_NE(out_.str().find("SecondaryLoginPage"), std::string::npos);
+    EXPECT_EQ(Run("tap tile_primary.png\n", true), 0) << out_.str();
+    EXPECT_EQ(out_.str().find("dialog: alert \"Signed in elsewhere\""), std::string::npos);
+    EXPECT_NE(out_.str().find("LoginPage"), std::string::npos);
 }
 
 TEST_F(ScenarioRunTest, AFailingStepStopsTheRunWithItsReason) {

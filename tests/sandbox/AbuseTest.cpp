@@ -117,6 +117,12 @@ TEST_F(SandboxAbuseTest, RepeatedFailedLoginsForOneNameAreAnswered429) {
               200);
 }
 
+TEST_F(SandboxAbuseTest, APathWithBrokenPercentEncodingIs400) {
+    for (const char* path : {"%zz", "items/%zz", "%2", "uploads/a%g1/b/c"})
+        EXPECT_EQ(Fetch({.Url = Kvar(path)}).Status, 400) << path;
+    EXPECT_EQ(Fetch({.Url = host_.Kvar().Origin() + "/elsewhere/%41"}).Status, 404) << "a good path outside the API";
+}
+
 // The users file of a slow user: hashing the password takes long enough to see whether it holds up others.
 Sandbox::SandboxOptions SlowUserOptions() {
     auto options = TestOptions();
@@ -138,6 +144,34 @@ TEST(SandboxLoginTest, PasswordHashingDoesNotHoldUpOtherRequests) {
     EXPECT_EQ(Fetch({.Url = host.KvarRoot() + "/ping"}).Status, 200);
     EXPECT_FALSE(loginDone) << "the ping waited for the password hashing";
     EXPECT_EQ(login.get(), 200);
+}
+
+TEST(SandboxLoginTest, ParallelFailedLoginsForOneNameGetNoMoreTriesThanTheLimit) {
+    // The server checks passwords on two worker threads; with hashing slow enough that both are always at work,
+    // the check against the limit and the count of a failure must not let two attempts through where one is left.
+    auto options = TestOptions();
+    std::ofstream(*options.UsersFile) << R"({"Users": [)"
+                                      << Sandbox::Credentials::MakeEntry("busy", "Busy", "pw", 100000) << "]}";
+    Sandbox::SandboxHost host(options);
+    constexpr int attempts = 30;
+    std::vector<std::future<long>> statuses;
+    for (int i = 0; i < attempts; ++i)
+        statuses.push_back(std::async(std::launch::async, [&] {
+            return Fetch({.Method = "POST", .Url = host.KvarRoot() + "/account/login", .Body = LoginBody("busy", "wrong")})
+                .Status;
+        }));
+    int refused = 0;
+    int locked = 0;
+    for (auto& status : statuses) {
+        const long got = status.get();
+        refused += got == 401;
+        locked += got == 429;
+    }
+    EXPECT_EQ(refused, Sandbox::LoginThrottle::MaxFailures);
+    EXPECT_EQ(locked, attempts - Sandbox::LoginThrottle::MaxFailures);
+    EXPECT_EQ(Fetch({.Method = "POST", .Url = host.KvarRoot() + "/account/login", .Body = LoginBody("busy", "pw")}).Status,
+              429)
+        << "the name stays locked";
 }
 
 TEST(SandboxLoginTest, UnknownUserNamesCostAsMuchHashingAsKnownOnes) {

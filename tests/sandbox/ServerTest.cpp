@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 using namespace SandboxTest;
@@ -213,6 +214,40 @@ TEST_F(SandboxServerTest, FaultSwitchesPerRoute) {
     server.ClearFaults();
     EXPECT_EQ(Authorized("GET", Kvar("items"), token).Status, 200);
     EXPECT_EQ(Fetch({.Url = Kvar("ping")}).Status, 200);
+}
+
+TEST_F(SandboxServerTest, AHeldAnswerWaitsForTheTestAndLaterOnesPassOnceReleased) {
+    const std::string token = Login(Kvar("account/login"));
+    auto& server = host_.Kvar();
+    const auto gate = std::make_shared<Sandbox::AnswerGate>();
+    server.SetFault("GET", "/api/items", Sandbox::Fault::HeldBy(gate));
+
+    auto first = std::async(std::launch::async, [&] { return Authorized("GET", Kvar("items"), token); });
+    auto second = std::async(std::launch::async, [&] { return Authorized("GET", Kvar("items"), token); });
+    ASSERT_TRUE(gate->WaitForArrivals(2));
+    EXPECT_EQ(Authorized("GET", Kvar("items/1001"), token).Status, 200) << "other routes are not held";
+    EXPECT_EQ(first.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    EXPECT_EQ(second.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+
+    gate->Release();
+    EXPECT_EQ(first.get().Status, 200);
+    EXPECT_EQ(second.get().Status, 200);
+    EXPECT_EQ(Authorized("GET", Kvar("items"), token).Status, 200) << "a released gate holds nothing";
+    EXPECT_EQ(gate->Arrivals(), 3u);
+}
+
+TEST(SandboxServerLifetimeTest, AGateReleasedAfterItsServerHasGoneDoesNothing) {
+    const auto gate = std::make_shared<Sandbox::AnswerGate>();
+    std::future<FetchResponse> held;
+    {
+        auto options = TestOptions();
+        Sandbox::SandboxHost host(options);
+        host.Kvar().SetFault("GET", "/api/ping", Sandbox::Fault::HeldBy(gate));
+        held = std::async(std::launch::async, [url = host.KvarRoot() + "/ping"] { return Fetch({.Url = url}); });
+        ASSERT_TRUE(gate->WaitForArrivals(1));
+    }
+    gate->Release();
+    EXPECT_EQ(held.get().Status, 0) << "the connection ended with its server";
 }
 
 TEST_F(SandboxServerTest, BodiesAreGzippedOnlyWhenAccepted) {

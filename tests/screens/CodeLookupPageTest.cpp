@@ -72,14 +72,6 @@ protected:
         return codes;
     }
 
-    ShownDialog TakeAlert() {
-        EXPECT_TRUE(DialogArrives());
-        auto alert = driver.Dialogs().Pending().value_or(ShownDialog{});
-        driver.Dialogs().Dismiss();
-        driver.RunUntilIdle();
-        return alert;
-    }
-
     // The eight value labels' texts, in row order.
     std::vector<std::string> Values() {
         std::vector<std::string> texts;
@@ -118,9 +110,9 @@ TEST_F(CodeLookupPageTest, TheFirstSixCharactersDecideWhetherAResultCounts) {
         SCOPED_TRACE(c.Name);
         auto scanner = Scan();
         ASSERT_TRUE(scanner);
-        EXPECT_FALSE(page->ScanHandled);
+        EXPECT_FALSE(page->ScanHandled());
         Deliver(scanner, c.Text);
-        EXPECT_EQ(page->ScanHandled.load(), c.Accepted);
+        EXPECT_EQ(page->ScanHandled(), c.Accepted);
         EXPECT_EQ(scanner->IsAnalyzing(), !c.Accepted);
         if (c.Accepted) {
             EXPECT_EQ(driver.VisiblePage(), page);
@@ -179,7 +171,7 @@ TEST_F(CodeLookupPageTest, TheCodeIsCleanedCheckedAndLookedUp) {
         const auto valuesBefore = Values();
         ScanAndLookUp(c.Scanned);
         if (c.Title) {
-            const auto alert = TakeAlert();
+            const auto alert = ExpectAlert();
             EXPECT_EQ(alert.Page, Application()->MainPage());
             EXPECT_EQ(alert.Title, c.Title);
             EXPECT_EQ(alert.Message, c.Message);
@@ -275,7 +267,7 @@ TEST_F(CodeLookupPageTest, ThePhotoIsForTheShownRecordInTheChosenCategory) {
         EXPECT_EQ(sheet.Buttons, (std::vector<std::string>{Texts::PhotoKindFirstOption, Texts::PhotoKindSecondOption}));
         EXPECT_EQ(sheet.Cancel, Texts::ActionSheetCancelText);
         driver.Dialogs().Choose(c.Option);
-        const auto alert = TakeAlert();
+        const auto alert = ExpectAlert();
         EXPECT_EQ(alert.Page, Application()->MainPage());
         EXPECT_EQ(alert.Title, Texts::LookupPhotoSuccessTitle);
         EXPECT_EQ(alert.Message, Texts::LookupPhotoSuccessMessage);
@@ -313,7 +305,7 @@ TEST_F(CodeLookupPageTest, PhotoCancelCameraAndFailure) {
     ClickButton(Texts::CodeLookupPhotoCaption);
     ASSERT_TRUE(DialogArrives());
     driver.Dialogs().Choose(Texts::PhotoKindFirstOption);
-    const auto cameraAlert = TakeAlert();
+    const auto cameraAlert = ExpectAlert();
     EXPECT_EQ(cameraAlert.Page, page);
     EXPECT_EQ(cameraAlert.Title, Texts::CameraUnavailableTitle);
     EXPECT_EQ(cameraAlert.Message, Texts::CameraUnavailableMessage);
@@ -324,7 +316,7 @@ TEST_F(CodeLookupPageTest, PhotoCancelCameraAndFailure) {
     ClickButton(Texts::CodeLookupPhotoCaption);
     ASSERT_TRUE(DialogArrives());
     driver.Dialogs().Choose(Texts::PhotoKindFirstOption);
-    const auto refused = TakeAlert();
+    const auto refused = ExpectAlert();
     EXPECT_EQ(refused.Title, "Error");
     EXPECT_NE(refused.Message.value_or("").find("permission"), std::string::npos);
     EXPECT_TRUE(Cargomind().Requests().empty());
@@ -335,7 +327,7 @@ TEST_F(CodeLookupPageTest, PhotoCancelCameraAndFailure) {
     ClickButton(Texts::CodeLookupPhotoCaption);
     ASSERT_TRUE(DialogArrives());
     driver.Dialogs().Choose(Texts::PhotoKindSecondOption);
-    const auto failure = TakeAlert();
+    const auto failure = ExpectAlert();
     EXPECT_EQ(failure.Page, Application()->MainPage());
     EXPECT_EQ(failure.Title, Texts::LookupPhotoFailureTitle);
     EXPECT_EQ(failure.Message, Texts::LookupPhotoFailureMessage);
@@ -346,7 +338,42 @@ TEST_F(CodeLookupPageTest, PhotoCancelCameraAndFailure) {
     ClickButton(Texts::CodeLookupPhotoCaption);
     ASSERT_TRUE(DialogArrives());
     driver.Dialogs().Choose(Texts::PhotoKindSecondOption);
-    EXPECT_EQ(TakeAlert().Title, "Error");
+    EXPECT_EQ(ExpectAlert().Title, "Error");
+    EXPECT_EQ(driver.VisiblePage(), page);
+}
+
+TEST_F(CodeLookupPageTest, KeysFromTheServerMakeVisibleNamesAndBoundedAlerts) {
+    // A key of dots would name a hidden file; a huge one a name the folder cannot take, whose error must not
+    // carry the whole key to the screen.
+    Cargomind().SetFault("GET", std::string(LookupPath) + "*", Fault::WithJsonBody(R"({"Found":true,"Key":".."})"));
+    ScanAndLookUp("(00)340123450000000031");
+    ASSERT_TRUE(driver.RunUntil([&] { return page->CodeLabel->Text() == ".."; }, Patience));
+    camera->TakePhoto(ServicesTest::JpegBytes());
+    ClickButton(Texts::CodeLookupPhotoCaption);
+    ASSERT_TRUE(DialogArrives());
+    driver.Dialogs().Choose(Texts::PhotoKindFirstOption);
+    ExpectAlert(); // the server refuses such a key; what counts here is the file's name
+    int photos = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Platform::Media::Camera::Folder() / Texts::SecondaryAreaId)) {
+        ++photos;
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+    }
+    EXPECT_EQ(photos, 1);
+
+    const std::string hugeKey(10 * 1024 * 1024, 'K');
+    Cargomind().SetFault("GET", std::string(LookupPath) + "*",
+                         Fault::WithJsonBody(R"({"Found":true,"Key":")" + hugeKey + R"("})"));
+    ScanAndLookUp("(00)340123450000000031");
+    ASSERT_TRUE(driver.RunUntil([&] { return page->CodeLabel->Text().size() == hugeKey.size(); }, Patience));
+    Cargomind().ClearRequests();
+    camera->TakePhoto(ServicesTest::JpegBytes());
+    ClickButton(Texts::CodeLookupPhotoCaption);
+    ASSERT_TRUE(DialogArrives());
+    driver.Dialogs().Choose(Texts::PhotoKindFirstOption);
+    const auto error = ExpectAlert();
+    EXPECT_EQ(error.Title, Texts::LookupPhotoErrorTitle);
+    EXPECT_LE(error.Title.size() + error.Message.value_or("").size(), 400u);
+    EXPECT_TRUE(Cargomind().Requests().empty()) << "nothing is sent";
     EXPECT_EQ(driver.VisiblePage(), page);
 }
 

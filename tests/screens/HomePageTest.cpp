@@ -75,9 +75,11 @@ TEST_F(HomePageTest, EveryTileDecision) {
         {"signed in to primary, secondary", Texts::PrimaryAreaId, true, 1, nullptr},
         {"signed in to secondary, secondary", Texts::SecondaryAreaId, true, 1, "secondary menu"},
         {"signed in to secondary, primary", Texts::SecondaryAreaId, true, 0, nullptr},
+        // A marker without a token is what a sign-in cut off before its save leaves: no one is signed in.
         {"marker without token, marked area", Texts::PrimaryAreaId, false, 0, "primary login"},
-        {"marker without token, other area", Texts::PrimaryAreaId, false, 1, nullptr},
-        {"unknown marker", "elsewhere", false, 0, nullptr},
+        {"marker without token, other area", Texts::PrimaryAreaId, false, 1, "secondary login"},
+        {"unknown marker without token", "elsewhere", false, 0, "primary login"},
+        {"unknown marker with token", "elsewhere", true, 0, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

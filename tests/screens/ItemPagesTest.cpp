@@ -37,15 +37,15 @@ using namespace Platform::Forms;
 using KVAR::ApiModels::ItemRecord;
 namespace fs = std::filesystem;
 
-// A media picker whose photo never gets its data.
+// A media picker whose photo gets its data when the test gives it (never, unless it does).
 class PickerWithoutData final : public Platform::Media::IMediaPicker {
 public:
     Platform::Task<std::shared_ptr<Platform::Media::MediaFile>> TakePhotoAsync(Platform::Media::MediaPickerOptions) override {
         ++Taken;
-        return Platform::Task<std::shared_ptr<Platform::Media::MediaFile>>::FromResult(
-            std::make_shared<Platform::Media::MediaFile>());
+        return Platform::Task<std::shared_ptr<Platform::Media::MediaFile>>::FromResult(file);
     }
     std::atomic<int> Taken{0};
+    std::shared_ptr<Platform::Media::MediaFile> file = std::make_shared<Platform::Media::MediaFile>();
 };
 
 // Signed in to the primary area, on its menu.
@@ -406,7 +406,8 @@ TEST_F(ItemPhotoTest, ClosedCameraOrPhotoWithoutDataShowsNothingAndThePhotoButto
     ASSERT_TRUE(driver.RunUntil([&] { return picker->Taken == 1; }));
     ASSERT_TRUE(driver.RunUntil([&] { return !detail->PhotoPicker(); }, std::chrono::seconds(20)));
     driver.RunUntilIdle();
-    EXPECT_FALSE(overlayShown) << "a capture whose data never came is a failed capture";
+    EXPECT_TRUE(overlayShown) << "the page was busy while the data was awaited";
+    EXPECT_FALSE(detail->BusyOverlay->IsVisible()) << "a capture whose data never came is a failed capture";
     EXPECT_EQ(KvarUploads().size(), uploadsBefore);
     EXPECT_TRUE(fs::is_empty(StorageFolder()));
 
@@ -414,6 +415,52 @@ TEST_F(ItemPhotoTest, ClosedCameraOrPhotoWithoutDataShowsNothingAndThePhotoButto
     driver.Click(*ButtonWithText(Texts::PhotoText));
     EXPECT_EQ(driver.Dialogs().Shown().size(), shown + 1) << "the photo button works again";
     driver.ChooseAction(Texts::ActionSheetCancelText);
+}
+
+TEST_F(ItemPhotoTest, TheOverlayCoversThePageWhileThePhotosDataIsAwaited) {
+    auto picker = std::make_shared<PickerWithoutData>();
+    picker->file = std::make_shared<Platform::Media::MediaFile>("late.jpg");
+    DependencyService::RegisterSingleton<Platform::Media::IMediaPicker>(picker);
+    ChooseEntry("Weighing");
+    // The photo has come without its data: the overlay goes up at once (or, wrongly, the wait gives up first).
+    ASSERT_TRUE(driver.RunUntil([&] { return detail->BusyOverlay->IsVisible() || !detail->PhotoPicker(); },
+                                std::chrono::seconds(20)));
+    EXPECT_TRUE(detail->BusyOverlay->IsVisible());
+    EXPECT_TRUE(detail->PhotoPicker()) << "still waiting for the data";
+
+    picker->file->SetData(TurnedPhoto());
+    RunUntilSettled();
+    ASSERT_TRUE(driver.Dialogs().Pending());
+    EXPECT_EQ(driver.Dialogs().Pending()->Message, Texts::PhotoSuccessMessage);
+    EXPECT_FALSE(detail->BusyOverlay->IsVisible());
+    driver.DismissAlert();
+    EXPECT_EQ(KvarUploads().size(), uploadsBefore + 1);
+}
+
+TEST_F(ItemPagesTest, AnEntryWithoutAReferenceSendsNothingAndSaysThePhotoFailed) {
+    const char* const entries[] = {R"({"Name":"Gate","Status":"Open"})", R"({"Name":"Gate","Reference":" ","Status":"Open"})"};
+    for (const char* entry : entries) {
+        SCOPED_TRACE(entry);
+        Kvar().SetFault("GET", "/api/items/1001",
+                        Sandbox::Fault::WithJsonBody(std::string(R"({"Id":1001,"Entries":[)") + entry + "]}"));
+        auto detail = ShowDetail(1001);
+        ASSERT_TRUE(driver.RunUntil([&] { return detail->CardsLayout->Children().Count() == 1; }));
+        const auto uploads = KvarUploads().size();
+        Kvar().ClearRequests();
+
+        camera->TakePhoto(TurnedPhoto());
+        ClickButton(Texts::PhotoText);
+        ASSERT_TRUE(driver.Dialogs().Pending());
+        driver.ChooseAction("Gate");
+        ExpectAlert({.Page = Application()->MainPage(), .Title = Texts::PhotoText,
+                     .Message = Texts::PhotoFailureMessage, .Button = Texts::OkText});
+        EXPECT_FALSE(detail->BusyOverlay->IsVisible());
+        EXPECT_EQ(KvarUploads().size(), uploads);
+        for (const auto& line : RequestLines(Kvar()))
+            EXPECT_EQ(line.find("upload"), std::string::npos) << line;
+        ClickButton(Texts::BackText);
+        driver.RunUntilIdle();
+    }
 }
 
 TEST_F(ItemPhotoTest, ACameraThatFailsLeavesThePhotoButtonWorking) {

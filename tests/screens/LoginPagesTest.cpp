@@ -18,6 +18,7 @@ namespace ScreenTests {
 namespace {
 
 using namespace Platform::Forms;
+using Sandbox::AnswerGate;
 using Sandbox::Fault;
 
 const std::string PingPath = "/api/" + std::string(ApiConstants::ReachabilityPath);
@@ -54,18 +55,6 @@ protected:
     }
 
     std::string EntryText(const char* name) { return driver.Find<Entry>(name)->Text(); }
-
-    // Expects the information alert on that page with these texts, and closes it.
-    void ExpectAlert(const std::shared_ptr<Page>& page, const char* title, const char* message) {
-        ASSERT_TRUE(DialogArrives());
-        auto alert = *driver.Dialogs().Pending();
-        EXPECT_EQ(alert.Kind, DialogKind::Alert);
-        EXPECT_EQ(alert.Page, page);
-        EXPECT_EQ(alert.Title, title);
-        EXPECT_EQ(alert.Message, message);
-        EXPECT_EQ(alert.Cancel, Texts::OkText);
-        driver.DismissAlert();
-    }
 
     void ExpectNothingStored() {
         EXPECT_TRUE(Application()->Properties().empty());
@@ -117,7 +106,7 @@ TEST_P(BothLoginPagesTest, UnreachableServerShowsOnlyItsAlertAndSendsNoLogin) {
     auto page = OpenLogin(area);
     TypeAndLogIn(UserName, Password);
 
-    ExpectAlert(page, Texts::LoginCaption, Texts::LoginUnreachableMessage);
+    ExpectAlert({.Page = page, .Title = Texts::LoginCaption, .Message = Texts::LoginUnreachableMessage, .Button = Texts::OkText});
     EXPECT_EQ(RequestLines(server), std::vector<std::string>{"GET " + PingPath});
     EXPECT_EQ(driver.Dialogs().Shown().size(), 1u);
     EXPECT_EQ(driver.VisiblePage(), page);
@@ -130,7 +119,7 @@ TEST_P(BothLoginPagesTest, WrongPasswordShowsTheSignInFailedAlertAndKeepsTheText
     auto page = OpenLogin(area);
     TypeAndLogIn(UserName, "not the password");
 
-    ExpectAlert(page, Texts::LoginCaption, Texts::SignInFailedMessage);
+    ExpectAlert({.Page = page, .Title = Texts::LoginCaption, .Message = Texts::SignInFailedMessage, .Button = Texts::OkText});
     EXPECT_EQ(RequestLines(server), (std::vector<std::string>{"GET " + PingPath, "POST " + area.LoginPath}));
     EXPECT_EQ(driver.VisiblePage(), page);
     EXPECT_EQ(EntryText(Texts::UserNameEntryName), UserName);
@@ -147,7 +136,7 @@ TEST_P(BothLoginPagesTest, WrongPasswordShowsTheSignInFailedAlertAndKeepsTheText
 TEST_P(BothLoginPagesTest, EntriesAreSentAsTheyStandEvenWhenEmpty) {
     auto page = OpenLogin(area);
     ClickButton(Texts::LoginCaption);
-    ExpectAlert(page, Texts::LoginCaption, Texts::SignInFailedMessage);
+    ExpectAlert({.Page = page, .Title = Texts::LoginCaption, .Message = Texts::SignInFailedMessage, .Button = Texts::OkText});
 
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -182,7 +171,7 @@ TEST_P(BothLoginPagesTest, SuccessWritesTheLoginSavesItThenPopsAndTheHubGoesOn) 
     // Signed in here, the other area's tile is refused.
     ASSERT_EQ(driver.VisiblePage(), Hub());
     (this->*(IsPrimary() ? Secondary : Primary).TapTile)();
-    ExpectAlert(Hub(), Texts::OtherAreaTitle, Texts::OtherAreaMessage);
+    ExpectAlert({.Page = Hub(), .Title = Texts::OtherAreaTitle, .Message = Texts::OtherAreaMessage, .Button = Texts::OkText});
     EXPECT_EQ(StackDepth(), 1u);
 }
 
@@ -204,6 +193,80 @@ TEST_P(BothLoginPagesTest, CancelPopsAndWritesNothingAndBackKeepsThePage) {
     EXPECT_NE(OpenLogin(area), page);
 }
 
+TEST_P(BothLoginPagesTest, AnAnswerWithoutAUsableTokenIsAFailedSignIn) {
+    struct Case {
+        const char* Name;
+        std::string Answer;
+    };
+    const Case cases[] = {
+        {"no token", R"({"FirstText":null,"SecondText":"Demo User"})"},
+        {"empty token", R"({"FirstText":"","SecondText":"Demo User"})"},
+        {"token with a line break", R"({"FirstText":"abc\r\nX-Injected: 1","SecondText":"Demo User"})"},
+        {"token ending in a line feed", R"({"FirstText":"abc\n","SecondText":"Demo User"})"},
+    };
+    auto page = OpenLogin(area);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        server.SetFault("POST", area.LoginPath, Fault::WithJsonBody(c.Answer));
+        TypeAndLogIn(UserName, Password);
+        ExpectAlert({.Page = page, .Title = Texts::LoginCaption, .Message = Texts::SignInFailedMessage, .Button = Texts::OkText});
+        EXPECT_EQ(driver.VisiblePage(), page);
+        ExpectNothingStored();
+        driver.Clear(*driver.Find<Entry>(Texts::UserNameEntryName));
+        driver.Clear(*driver.Find<Entry>(Texts::PasswordEntryName));
+    }
+}
+
+TEST_P(BothLoginPagesTest, ACancelWhileTheSignInIsSavedLeavesNothingSignedIn) {
+    auto page = OpenLogin(area);
+    const auto saves = HoldPropertySaves();
+    TypeAndLogIn(UserName, Password);
+    ASSERT_TRUE(driver.RunUntil([&] { return saves->SavesWaiting() == 1; }, Patience));
+
+    ClickButton(Texts::LoginCancelCaption); // while the completion awaits its save
+    saves->Release();
+    ASSERT_TRUE(driver.RunUntil([&] { return page.use_count() == 1 || driver.Dialogs().Pending().has_value(); }, Patience));
+    driver.RunUntilIdle();
+
+    EXPECT_FALSE(driver.Dialogs().Pending()) << driver.Dialogs().Pending().value_or(ShownDialog{}).Message.value_or("");
+    EXPECT_EQ(driver.VisiblePage(), Hub());
+    EXPECT_EQ(StackDepth(), 1u);
+    ExpectNothingStored();
+    // And the next visit asks for a sign-in again.
+    EXPECT_TRUE(area.IsLoginPage(*OpenLogin(area)));
+}
+
+TEST_P(BothLoginPagesTest, ASignInCutOffAtAnyCommitLeavesNoAreaLockedOut) {
+    // The completion commits twice: the marker at once, the token with the save. A process killed in between
+    // finds the marker without a token; the next start must count that as signed out.
+    const auto& other = IsPrimary() ? Secondary : Primary;
+    OpenLogin(area);
+    const auto saves = HoldPropertySaves();
+    TypeAndLogIn(UserName, Password);
+    ASSERT_TRUE(driver.RunUntil([&] { return saves->SavesWaiting() == 1; }, Patience));
+    saves->Drop(); // the process dies before the token reaches the disk
+    Relaunch();
+    EXPECT_TRUE(SavedProperties().empty());
+
+    // The other area opens its login page, not the signed-in-elsewhere alert, and the stale marker is gone.
+    auto otherLogin = OpenLogin(other);
+    EXPECT_TRUE(other.IsLoginPage(*otherLogin));
+    EXPECT_FALSE(driver.Dialogs().Pending());
+    EXPECT_EQ(StoredMarker(), std::nullopt);
+    ClickButton(Texts::LoginCancelCaption);
+
+    // Cut off after the save: signed in, as the hub then tells.
+    OpenLogin(area);
+    TypeAndLogIn(UserName, Password);
+    ASSERT_TRUE(driver.RunUntil([&] { return area.IsMenu(*driver.VisiblePage()); }, Patience));
+    Relaunch();
+    (this->*area.TapTile)();
+    EXPECT_TRUE(area.IsMenu(*driver.VisiblePage())) << driver.VisiblePage()->ToString();
+    driver.PressBack();
+    (this->*other.TapTile)();
+    ExpectAlert({.Page = Hub(), .Title = Texts::OtherAreaTitle, .Message = Texts::OtherAreaMessage, .Button = Texts::OkText});
+}
+
 TEST_P(BothLoginPagesTest, ASecondLoginTapWhileSigningInIsIgnored) {
     auto page = OpenLogin(area);
     TypeAndLogIn(UserName, Password);
@@ -219,14 +282,16 @@ TEST_P(BothLoginPagesTest, ASecondLoginTapWhileSigningInIsIgnored) {
 }
 
 TEST_P(BothLoginPagesTest, CancelWhileSigningInDropsTheAnswer) {
-    // Long enough that the cancel below lands while the sign-in is under way, even on a loaded machine.
-    server.SetFault("POST", area.LoginPath, Fault::WithDelay(std::chrono::seconds(1)));
+    // The server holds the sign-in's answer until the cancel below has been tapped.
+    const auto gate = std::make_shared<AnswerGate>();
+    server.SetFault("POST", area.LoginPath, Fault::HeldBy(gate));
     auto page = OpenLogin(area);
     TypeAndLogIn(UserName, Password);
-    ASSERT_TRUE(driver.RunUntil([&] { return server.Requests().size() == 2; }));
+    ASSERT_TRUE(RunUntilHeld(*gate, 1));
 
     ClickButton(Texts::LoginCancelCaption); // while the sign-in is under way
     EXPECT_EQ(driver.VisiblePage(), Hub());
+    gate->Release();
     // The answer arrives after the page that asked for it has gone.
     ASSERT_TRUE(driver.RunUntil([&] { return page.use_count() == 1; })) << "the sign-in did not end";
     driver.RunUntilIdle();
@@ -278,11 +343,11 @@ protected:
 
 TEST_F(SendUserNameTest, AnEmptyUserNameIsAskedForAndNothingIsSent) {
     Send();
-    ExpectAlert(page, Texts::UserNamePrompt, Texts::MissingUserNameMessage);
+    ExpectAlert({.Page = page, .Title = Texts::UserNamePrompt, .Message = Texts::MissingUserNameMessage, .Button = Texts::OkText});
     driver.Type(Texts::UserNameEntryName, "x");
     driver.Clear(*driver.Find<Entry>(Texts::UserNameEntryName));
     Send();
-    ExpectAlert(page, Texts::UserNamePrompt, Texts::MissingUserNameMessage);
+    ExpectAlert({.Page = page, .Title = Texts::UserNamePrompt, .Message = Texts::MissingUserNameMessage, .Button = Texts::OkText});
     EXPECT_TRUE(RequestLines(Kvar()).empty());
 }
 
@@ -300,7 +365,7 @@ TEST_F(SendUserNameTest, TheServersAnswerIsShownAndSpacesCountAsAName) {
         driver.Type(Texts::PasswordEntryName, "typed, never sent");
         Send();
 
-        ExpectAlert(page, Texts::SendTitle, c.Message);
+        ExpectAlert({.Page = page, .Title = Texts::SendTitle, .Message = c.Message, .Button = Texts::OkText});
         const auto requests = Kvar().Requests();
         ASSERT_EQ(requests.size(), 1u) << "no reachability check comes first";
         EXPECT_EQ(requests[0].Method + " " + std::string(requests[0].Path()), "POST " + SendUserNamePath);
@@ -316,14 +381,17 @@ TEST_F(SendUserNameTest, AFailedSendIsNotSentAndTapsWhileSendingAreIgnored) {
     driver.Type(Texts::UserNameEntryName, UserName);
     Kvar().SetFault("POST", SendUserNamePath, Fault::WithStatus(500));
     Send();
-    ExpectAlert(page, Texts::SendTitle, Texts::UserNameNotSentMessage);
+    ExpectAlert({.Page = page, .Title = Texts::SendTitle, .Message = Texts::UserNameNotSentMessage, .Button = Texts::OkText});
 
     Kvar().ClearRequests();
-    Kvar().SetFault("POST", SendUserNamePath, Fault::WithDelay(std::chrono::seconds(1)));
+    const auto gate = std::make_shared<AnswerGate>();
+    Kvar().SetFault("POST", SendUserNamePath, Fault::HeldBy(gate));
     Send();
+    ASSERT_TRUE(RunUntilHeld(*gate, 1));
     Send(); // both while the first send is under way
     ClickButton(Texts::LoginCaption);
-    ExpectAlert(page, Texts::SendTitle, Texts::UserNameSentMessage);
+    gate->Release();
+    ExpectAlert({.Page = page, .Title = Texts::SendTitle, .Message = Texts::UserNameSentMessage, .Button = Texts::OkText});
     driver.RunUntilIdle();
     EXPECT_EQ(RequestLines(Kvar()), std::vector<std::string>{"POST " + SendUserNamePath});
     EXPECT_FALSE(driver.Dialogs().Pending());

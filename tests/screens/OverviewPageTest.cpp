@@ -17,6 +17,7 @@ namespace ScreenTests {
 namespace {
 
 using namespace Platform::Forms;
+using Sandbox::AnswerGate;
 using Sandbox::Fault;
 using namespace std::chrono_literals;
 
@@ -87,14 +88,16 @@ TEST_F(OverviewPageTest, BackFromTheFormReloadsBothListsWithANewHeadingRow) {
 }
 
 TEST_F(OverviewPageTest, AppearingAgainWhileLoadingNeitherClearsNorLoadsTwice) {
-    // Long enough that the form opens and closes while the periods load, even on a loaded machine.
-    Kvar().SetFault("GET", "/api/periods", Fault::WithDelay(2s));
+    // The server holds the periods until the form has opened and closed.
+    const auto gate = std::make_shared<AnswerGate>();
+    Kvar().SetFault("GET", "/api/periods", Fault::HeldBy(gate));
     OpenOverview(false);
     ASSERT_TRUE(driver.RunUntil([&] { return overview->QuantityList->Children().Count() == 4; }, Patience));
     OpenForm();
     ClickButton(Texts::BackText);
     ASSERT_EQ(driver.VisiblePage(), overview);
     EXPECT_EQ(overview->QuantityList->Children().Count(), 4u) << "not cleared";
+    gate->Release();
     WaitUntilLoaded();
     EXPECT_EQ(RequestLines(Kvar()), BothLists);
     EXPECT_EQ(QuantityLeads(), LoadedLeads);
@@ -163,7 +166,8 @@ TEST_F(OverviewPageTest, AFailedLoadKeepsWhatWasShownAndThePageNeverReloads) {
 }
 
 TEST_F(OverviewPageTest, BackAndNewRequestActAtOnceWhileALoadRuns) {
-    Kvar().SetFault("GET", "/api/quantities", Fault::WithDelay(2s));
+    const auto gate = std::make_shared<AnswerGate>();
+    Kvar().SetFault("GET", "/api/quantities", Fault::HeldBy(gate));
     OpenOverview(false);
     OpenForm();
     ClickButton(Texts::BackText);
@@ -171,6 +175,7 @@ TEST_F(OverviewPageTest, BackAndNewRequestActAtOnceWhileALoadRuns) {
     ClickButton(Texts::BackText);
     EXPECT_EQ(driver.VisiblePage(), menu) << "popped at once";
     EXPECT_TRUE(overview->IsLoading);
+    gate->Release();
     // The load goes on and fills the popped page's lists.
     WaitUntilLoaded();
     EXPECT_EQ(QuantityLeads(), LoadedLeads);

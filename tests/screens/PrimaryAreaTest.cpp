@@ -48,15 +48,6 @@ void PrimaryAreaTest::OpenForm() {
     ASSERT_TRUE(form) << "the form is pushed at once";
 }
 
-void PrimaryAreaTest::ClickButton(std::string_view text) {
-    std::vector<std::shared_ptr<Button>> found;
-    for (auto& button : driver.FindAll<Button>())
-        if (button->Text() == text)
-            found.push_back(button);
-    ASSERT_EQ(found.size(), 1u) << "buttons showing '" << text << "' on the visible page";
-    driver.Click(*found.front());
-}
-
 std::vector<std::string> PrimaryAreaTest::QuantityLeads() const {
     std::vector<std::string> leads;
     for (const auto& child : overview->QuantityList->Children())

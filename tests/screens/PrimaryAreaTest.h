@@ -34,9 +34,6 @@ protected:
     // The overview's new-request button; the form is then on top.
     void OpenForm();
 
-    // Clicks the one button of the visible page that shows this text.
-    void ClickButton(std::string_view text);
-
     // The first label of each quantity row (the heading's first text, then the record numbers).
     std::vector<std::string> QuantityLeads() const;
     std::size_t PeriodRows() const;

@@ -52,20 +52,11 @@ protected:
     void Click(const char* text) { ClickButton(text); }
     std::string Greeting() { return driver.Find<Label>(Texts::PrimaryMenuUserLabelName)->Text(); }
 
-    // The alert on screen, closed.
-    ShownDialog TakeAlert() {
-        EXPECT_TRUE(DialogArrives());
-        auto alert = driver.Dialogs().Pending().value_or(ShownDialog{});
-        EXPECT_EQ(alert.Kind, DialogKind::Alert);
-        driver.DismissAlert();
-        return alert;
-    }
-
     // Takes a photo with the camera's answer given beforehand and runs until the flow has shown its result.
     ShownDialog TakePhoto(const std::vector<std::uint8_t>& photo) {
         camera->TakePhoto(photo);
         Click(Texts::TakePhotoButtonText);
-        return TakeAlert();
+        return ExpectAlert();
     }
 
     std::vector<std::string> UploadTargets() {
@@ -186,7 +177,7 @@ TEST_F(PrimaryMenuPhotoTest, WithoutACameraItsOwnAlertShowsAndNothingElseHappens
         SCOPED_TRACE(c.Name);
         Platform::Media::Camera::SetSetup(c.Setup);
         Click(Texts::TakePhotoButtonText);
-        const auto alert = TakeAlert();
+        const auto alert = ExpectAlert();
         EXPECT_EQ(alert.Page, Application()->MainPage());
         EXPECT_EQ(alert.Title, Texts::CameraUnavailableTitle);
         EXPECT_EQ(alert.Message, Texts::PrimaryMenuCameraMessage);
@@ -273,21 +264,27 @@ TEST_F(PrimaryMenuPhotoTest, ARefusedUploadHidesTheOverlayAndSaysSo) {
 }
 
 TEST_F(PrimaryMenuPhotoTest, AFailedScaleHidesTheOverlayAndShowsNothing) {
-    DependencyService::RegisterSingleton<IImageScaler>(std::make_shared<FailingScaler>());
-    camera->TakePhoto(TurnedPhoto());
-    Click(Texts::TakePhotoButtonText);
-    ASSERT_TRUE(driver.RunUntil([&] { return overlayShown.size() == 2; }, Patience));
-    driver.RunUntilIdle();
+    // A scaler that fails, and none registered at all: the same failure of the flow, not a crash.
+    const std::shared_ptr<IImageScaler> scalers[] = {std::make_shared<FailingScaler>(), nullptr};
+    for (const auto& scaler : scalers) {
+        SCOPED_TRACE(scaler ? "failing scaler" : "no scaler");
+        DependencyService::RegisterSingleton<IImageScaler>(scaler);
+        overlayShown.clear();
+        camera->TakePhoto(TurnedPhoto());
+        Click(Texts::TakePhotoButtonText);
+        ASSERT_TRUE(driver.RunUntil([&] { return overlayShown.size() == 2; }, Patience));
+        driver.RunUntilIdle();
 
-    EXPECT_EQ(overlayShown, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(driver.Dialogs().Shown().empty());
-    EXPECT_TRUE(Kvar().Requests().empty());
+        EXPECT_EQ(overlayShown, (std::vector<bool>{true, false}));
+        EXPECT_TRUE(driver.Dialogs().Shown().empty());
+        EXPECT_TRUE(Kvar().Requests().empty());
+    }
 }
 
 TEST_F(PrimaryMenuPhotoTest, ACameraFailureIsReportedAndTheMenuStaysUsable) {
     camera->Refuse("the camera permission was refused");
     Click(Texts::TakePhotoButtonText);
-    const auto alert = TakeAlert();
+    const auto alert = ExpectAlert();
     EXPECT_EQ(alert.Title, "Error") << "the unhandled-error reporter's alert";
     EXPECT_NE(alert.Message.value_or("").find("permission"), std::string::npos);
     EXPECT_TRUE(overlayShown.empty());

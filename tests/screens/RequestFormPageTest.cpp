@@ -16,6 +16,7 @@ namespace {
 
 using namespace Platform::Forms;
 using KVAR::ApiModels::PeriodRequest;
+using Sandbox::AnswerGate;
 using Sandbox::Fault;
 using namespace std::chrono_literals;
 
@@ -63,15 +64,8 @@ protected:
     }
 
     // The alert on the main page that the submission ends with; the form stays open.
-    void ExpectAlert(const char* title, const char* message) {
-        ASSERT_TRUE(DialogArrives());
-        const auto alert = driver.Dialogs().Pending();
-        EXPECT_EQ(alert->Kind, DialogKind::Alert);
-        EXPECT_EQ(alert->Page, Application()->MainPage());
-        EXPECT_EQ(alert->Title, title);
-        EXPECT_EQ(alert->Message, message);
-        EXPECT_EQ(alert->Cancel, Texts::OkText);
-        driver.DismissAlert();
+    void ExpectOutcomeAlert(const char* title, const char* message) {
+        ExpectAlert({.Page = Application()->MainPage(), .Title = title, .Message = message, .Button = Texts::OkText});
         EXPECT_EQ(driver.VisiblePage(), form) << "the form stays open";
     }
 
@@ -164,7 +158,7 @@ TEST_F(RequestFormPageTest, ARefusedOrUnsentRequestKeepsEveryFieldAndCanBeSentAg
         driver.Type(*form->RemarkField->ValueEntry, "dentist");
         Kvar().SetFault("PUT", SubmitPath, c.Failure);
         Submit();
-        ExpectAlert(Texts::SubmitFailureTitle, c.Message);
+        ExpectOutcomeAlert(Texts::SubmitFailureTitle, c.Message);
         EXPECT_EQ(form->StartDateField->Date(), start);
         EXPECT_EQ(form->AmountField->Text(), "0.25");
         EXPECT_EQ(form->RemarkField->Text(), "dentist");
@@ -188,7 +182,7 @@ TEST_F(RequestFormPageTest, AnAmountThatIsNoNumberSendsNothingAndSaysSo) {
         TypeAmount(typed);
         driver.Type(*form->RemarkField->ValueEntry, "kept");
         Submit();
-        ExpectAlert(Texts::AmountInvalidTitle, Texts::AmountInvalidMessage);
+        ExpectOutcomeAlert(Texts::AmountInvalidTitle, Texts::AmountInvalidMessage);
         EXPECT_EQ(form->AmountField->Text(), typed);
         EXPECT_EQ(form->RemarkField->Text(), "kept");
         EXPECT_TRUE(Submissions().empty());
@@ -200,10 +194,13 @@ TEST_F(RequestFormPageTest, AnAmountThatIsNoNumberSendsNothingAndSaysSo) {
 TEST_F(RequestFormPageTest, TwoConfirmedTapsSendTwoRequestsAndCloseTheFormOnce) {
     Open();
     TypeAmount("1");
-    Kvar().SetFault("PUT", SubmitPath, Fault::WithDelay(1s)); // the second tap lands while the first is under way
+    // The server holds the answers until both taps have sent their request.
+    const auto gate = std::make_shared<AnswerGate>();
+    Kvar().SetFault("PUT", SubmitPath, Fault::HeldBy(gate));
     Submit();
     Submit();
-    ASSERT_TRUE(Kvar().WaitForRequests(2, Patience));
+    ASSERT_TRUE(RunUntilHeld(*gate, 2));
+    gate->Release();
     ASSERT_TRUE(driver.RunUntil([&] { return FormClosed(); }, Patience));
     EXPECT_EQ(Submissions().size(), 2u);
     // The second success finds the form gone: the overview stays, and nothing fails on the way.

@@ -97,14 +97,6 @@ protected:
         return path.substr(start, path.find('/', start) - start);
     }
 
-    ShownDialog TakeAlert() {
-        EXPECT_TRUE(DialogArrives());
-        auto alert = driver.Dialogs().Pending().value_or(ShownDialog{});
-        driver.Dialogs().Dismiss();
-        driver.RunUntilIdle();
-        return alert;
-    }
-
     std::shared_ptr<SecondaryMenuPage> menu;
     std::vector<bool> overlayShown;
     // Ends before what it writes to: the app runs its last work while the base fixture tears it down.
@@ -114,7 +106,7 @@ protected:
 TEST_F(ScanPhotoTest, TheScannerOpensOnceWithItsSettingsAndAgainAfterItCloses) {
     auto scanner = Scan();
     ASSERT_TRUE(scanner);
-    EXPECT_EQ(menu->ScannerPage, scanner);
+    EXPECT_EQ(menu->ScannerPage(), scanner);
     EXPECT_EQ(scanner->Options().PossibleFormats,
               std::vector<Platform::Scanner::BarcodeFormat>{Platform::Scanner::BarcodeFormat::Code128});
     EXPECT_EQ(scanner->Options().TryHarder, std::optional<bool>(true));
@@ -133,7 +125,7 @@ TEST_F(ScanPhotoTest, TheScannerOpensOnceWithItsSettingsAndAgainAfterItCloses) {
     // Closed without a code: the next tap opens a new one.
     Platform::Forget(menu->Navigation().PopModalAsync());
     driver.RunUntilIdle();
-    EXPECT_FALSE(menu->ScannerPage);
+    EXPECT_FALSE(menu->ScannerPage());
     EXPECT_EQ(driver.VisiblePage(), menu);
     auto next = Scan();
     ASSERT_TRUE(next);
@@ -158,14 +150,14 @@ TEST_F(ScanPhotoTest, ACodeReadThroughTheViewfinderIsCleanedPhotographedScaledAn
     auto scanner = Scan();
     ASSERT_TRUE(scanner);
     ASSERT_TRUE(driver.RunUntil([&] { return camera->PendingCaptures() == 1; }, Patience));
-    EXPECT_FALSE(menu->ScannerPage);
+    EXPECT_FALSE(menu->ScannerPage());
     EXPECT_EQ(driver.VisiblePage(), menu);
     EXPECT_FALSE(scanner->IsAnalyzing());
     EXPECT_TRUE(menu->MediaPicker);
     EXPECT_TRUE(overlayShown.empty());
 
     camera->TakePhoto(ServicesTest::JpegBytes());
-    const auto alert = TakeAlert();
+    const auto alert = ExpectAlert();
     EXPECT_EQ(alert.Page, Application()->MainPage());
     EXPECT_EQ(alert.Title, Texts::PhotoText);
     EXPECT_EQ(alert.Message, Texts::PhotoSuccessMessage);
@@ -213,7 +205,7 @@ TEST_F(ScanPhotoTest, SeveralResultsAtOnceMakeOneFlow) {
     EXPECT_EQ(camera->PendingCaptures(), 1u);
 
     camera->TakePhoto(ServicesTest::JpegBytes());
-    EXPECT_EQ(TakeAlert().Message, Texts::PhotoSuccessMessage);
+    EXPECT_EQ(ExpectAlert().Message, Texts::PhotoSuccessMessage);
     ASSERT_EQ(Uploads().size(), 1u);
     EXPECT_TRUE(UploadedName(Uploads()[0]).starts_with("CODE"));
 }
@@ -254,7 +246,7 @@ TEST_F(ScanPhotoTest, UploadOutcomes) {
             Cargomind().SetFault("POST", UploadPathPrefix + "*", Fault::WithStatus(500));
         overlayShown.clear();
         ScanAndPhotograph(c.Code);
-        const auto alert = TakeAlert();
+        const auto alert = ExpectAlert();
         EXPECT_EQ(alert.Title, Texts::PhotoText);
         EXPECT_EQ(alert.Message, c.Message);
         EXPECT_EQ(overlayShown, (std::vector<bool>{true, false}));
@@ -269,9 +261,46 @@ TEST_F(ScanPhotoTest, UploadOutcomes) {
 }
 
 TEST_F(ScanPhotoTest, AFailureWhileWritingOrScalingHidesTheOverlayAndShowsNothing) {
-    DependencyService::RegisterSingleton<IImageScaler>(std::make_shared<FailingScaler>());
-    ScanAndPhotograph("PK30");
+    // A scaler that fails, and none registered at all: the same failure of the flow, not a crash.
+    const std::shared_ptr<IImageScaler> scalers[] = {std::make_shared<FailingScaler>(), nullptr};
+    for (const auto& scaler : scalers) {
+        SCOPED_TRACE(scaler ? "failing scaler" : "no scaler");
+        DependencyService::RegisterSingleton<IImageScaler>(scaler);
+        overlayShown.clear();
+        ScanAndPhotograph("PK30");
+        EXPECT_EQ(overlayShown, (std::vector<bool>{true, false}));
+        EXPECT_TRUE(driver.Dialogs().Shown().empty());
+        EXPECT_TRUE(Uploads().empty());
+        ASSERT_TRUE(driver.RunUntil([&] { return !menu->MediaPicker; }, Patience));
+    }
+}
+
+// A photo whose data cannot be read.
+class UnreadablePhoto final : public Platform::Media::MediaFile {
+public:
+    UnreadablePhoto() : MediaFile(std::vector<std::uint8_t>{0xFF}, "unreadable.jpg") {}
+    std::unique_ptr<Platform::Storage::Stream> GetStream() const override {
+        throw std::runtime_error("the photo cannot be read");
+    }
+};
+
+class UnreadablePhotoPicker final : public Platform::Media::IMediaPicker {
+public:
+    Platform::Task<std::shared_ptr<Platform::Media::MediaFile>> TakePhotoAsync(Platform::Media::MediaPickerOptions) override {
+        return Platform::Task<std::shared_ptr<Platform::Media::MediaFile>>::FromResult(
+            std::make_shared<UnreadablePhoto>());
+    }
+};
+
+TEST_F(ScanPhotoTest, APhotoThatCannotBeReadHidesTheOverlayItShowed) {
+    DependencyService::RegisterSingleton<Platform::Media::IMediaPicker>(std::make_shared<UnreadablePhotoPicker>());
+    auto scanner = Scan();
+    ASSERT_TRUE(scanner);
+    Deliver(scanner, "PK40");
+    ASSERT_TRUE(driver.RunUntil([&] { return overlayShown.size() == 2 || driver.Dialogs().Pending(); }, Patience));
+    driver.RunUntilIdle();
     EXPECT_EQ(overlayShown, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(menu->BusyOverlay->IsVisible());
     EXPECT_TRUE(driver.Dialogs().Shown().empty());
     EXPECT_TRUE(Uploads().empty());
 }
@@ -280,10 +309,10 @@ TEST_F(ScanPhotoTest, APathInTheCodeStaysInsideTheStorageFolder) {
     const auto outside = StorageFolder().parent_path();
     const auto before = std::distance(std::filesystem::directory_iterator(outside), {});
     ScanAndPhotograph("../../x/..\\y");
-    EXPECT_EQ(TakeAlert().Message, Texts::PhotoSuccessMessage);
+    EXPECT_EQ(ExpectAlert().Message, Texts::PhotoSuccessMessage);
     ASSERT_EQ(Uploads().size(), 1u);
     const auto name = UploadedName(Uploads()[0]);
-    EXPECT_TRUE(name.starts_with(".x.y-")) << name;
+    EXPECT_TRUE(name.starts_with("x.y-")) << name << ": no leading dot, which would hide the file";
     EXPECT_TRUE(std::filesystem::is_regular_file(StorageFolder() / name));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), {}), before);
 }
@@ -298,7 +327,7 @@ TEST_F(ScanPhotoTest, APhotoOfTheSameCodeInTheSameSecondReplacesTheEarlierOne) {
         std::ofstream(StorageFolder() / earlier.back()) << "an earlier photo";
     }
     ScanAndPhotograph("PK40");
-    EXPECT_EQ(TakeAlert().Message, Texts::PhotoSuccessMessage);
+    EXPECT_EQ(ExpectAlert().Message, Texts::PhotoSuccessMessage);
     ASSERT_EQ(Uploads().size(), 1u);
     const auto name = UploadedName(Uploads()[0]);
     ASSERT_NE(std::find(earlier.begin(), earlier.end(), name), earlier.end()) << name;
@@ -331,22 +360,18 @@ TEST_F(ScanPhotoTest, ThePhotoDataIsAwaitedForAWhileThenTheCaptureCountsAsFailed
     Deliver(scanner, "PK50");
     ASSERT_TRUE(driver.RunUntil([&] { return overlayShown.size() == 1; }, Patience));
     picker->file->SetData(ServicesTest::JpegBytes());
-    EXPECT_EQ(TakeAlert().Message, Texts::PhotoSuccessMessage);
+    EXPECT_EQ(ExpectAlert().Message, Texts::PhotoSuccessMessage);
     ASSERT_TRUE(driver.RunUntil([&] { return overlayShown.size() == 2; }, Patience));
     EXPECT_EQ(Uploads().size(), 1u);
 
     // Data that never comes: after the patience the overlay goes, nothing is shown or sent.
-    const auto patience = SecondaryMenuPage::PhotoDataPatience;
-    SecondaryMenuPage::PhotoDataPatience = std::chrono::milliseconds(300);
     picker->file = std::make_shared<Platform::Media::MediaFile>("never.jpg");
     overlayShown.clear();
     Cargomind().ClearRequests();
     scanner = Scan();
     ASSERT_TRUE(scanner);
     Deliver(scanner, "PK51");
-    const bool ended = driver.RunUntil([&] { return overlayShown.size() == 2; }, Patience);
-    SecondaryMenuPage::PhotoDataPatience = patience;
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(driver.RunUntil([&] { return overlayShown.size() == 2; }, Patience));
     driver.RunUntilIdle();
     EXPECT_EQ(overlayShown, (std::vector<bool>{true, false}));
     EXPECT_EQ(driver.Dialogs().Shown().size(), 1u); // the first photo's alert only

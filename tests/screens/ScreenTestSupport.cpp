@@ -88,7 +88,10 @@ ScreenTest::ScreenTest() {
     }
     kvarUploadsBefore_ = UploadFolders(KvarUploadRoot()).size();
     Platform::Media::Camera::SetSource(camera);
+    Launch();
+}
 
+void ScreenTest::Launch() {
     AppDelegate::SetRootPageFactory(&CreateRootPage);
     AppDelegate::SetComponentInitialisation(&RegisterViewTypes);
     AppDelegate::Register();
@@ -98,6 +101,65 @@ ScreenTest::ScreenTest() {
 }
 
 ScreenTest::~ScreenTest() {
+    if (heldStore_)
+        heldStore_->Release();
+    ShutDown();
+    Platform::Media::Camera::SetSource(nullptr);
+    Platform::Media::Camera::SetSetup({});
+}
+
+void ScreenTest::Relaunch() {
+    ShutDown();
+    heldStore_.reset();
+    Launch();
+}
+
+std::shared_ptr<HeldPropertiesStore> ScreenTest::HoldPropertySaves() {
+    heldStore_ = std::make_shared<HeldPropertiesStore>(Application::PropertiesStore());
+    Application::SetPropertiesStore(heldStore_);
+    return heldStore_;
+}
+
+void HeldPropertiesStore::Save(const PropertyMap& properties) {
+    std::unique_lock lock(mutex_);
+    if (dead_)
+        return;
+    if (!released_) {
+        const auto round = round_;
+        ++waiting_;
+        changed_.wait(lock, [&] { return round_ != round; });
+        --waiting_;
+        if (dead_)
+            return;
+    }
+    lock.unlock();
+    inner_->Save(properties);
+}
+
+std::size_t HeldPropertiesStore::SavesWaiting() const {
+    std::lock_guard lock(mutex_);
+    return waiting_;
+}
+
+void HeldPropertiesStore::Release() {
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        ++round_;
+    }
+    changed_.notify_all();
+}
+
+void HeldPropertiesStore::Drop() {
+    {
+        std::lock_guard lock(mutex_);
+        dead_ = true;
+        ++round_;
+    }
+    changed_.notify_all();
+}
+
+void ScreenTest::ShutDown() {
     // Every launch starts creating the storage folder, and nobody waits for it; it must be there before the
     // data directory goes.
     const auto folder = std::filesystem::path(Platform::Storage::FileSystem::Current().LocalStorage()->Path()) /
@@ -120,8 +182,6 @@ ScreenTest::~ScreenTest() {
     AppDelegate::SetRootPageFactory(nullptr);
     Application::SetPropertiesStore(nullptr);
     Platform::Storage::StateDatabase::CloseShared();
-    Platform::Media::Camera::SetSource(nullptr);
-    Platform::Media::Camera::SetSetup({});
 }
 
 Sandbox::HttpServer& ScreenTest::Kvar() { return ServicesTest::TestSandbox().Kvar(); }
@@ -145,10 +205,14 @@ void ScreenTest::TapPrimaryTile() { driver.Tap(*driver.FindAll<Image>().at(0)); 
 void ScreenTest::TapSecondaryTile() { driver.Tap(*driver.FindAll<Image>().at(1)); }
 
 std::shared_ptr<Button> ScreenTest::ButtonWithText(std::string_view text) const {
+    std::vector<std::shared_ptr<Button>> found;
     for (auto& button : driver.FindAll<Button>())
         if (button->Text() == text)
-            return button;
-    throw std::logic_error("no button '" + std::string(text) + "' on the visible page");
+            found.push_back(button);
+    if (found.empty())
+        throw std::logic_error("no button '" + std::string(text) + "' on the visible page");
+    EXPECT_EQ(found.size(), 1u) << "buttons showing '" << text << "' on the visible page";
+    return found.front();
 }
 
 void ScreenTest::TypeAndLogIn(const std::string& userName, const std::string& password) {
@@ -178,6 +242,37 @@ void ScreenTest::SignInSecondary() {
 
 bool ScreenTest::DialogArrives() {
     return driver.RunUntil([&] { return driver.Dialogs().Pending().has_value(); }, Patience);
+}
+
+bool ScreenTest::RunUntilHeld(const Sandbox::AnswerGate& gate, std::size_t count) {
+    return driver.RunUntil([&] { return gate.Arrivals() >= count; }, Patience);
+}
+
+ShownDialog ScreenTest::ExpectAlert(const ExpectedAlert& expected) {
+    if (!DialogArrives()) {
+        ADD_FAILURE() << "no alert came" << (expected.Title ? ": expected '" + *expected.Title + "'" : std::string());
+        return {};
+    }
+    auto alert = *driver.Dialogs().Pending();
+    if (alert.Kind != DialogKind::Alert) {
+        ADD_FAILURE() << "a dialog that is no information alert came: '" << alert.Title << "'";
+        return alert;
+    }
+    if (expected.Page) {
+        EXPECT_EQ(alert.Page, expected.Page) << alert.Title;
+    }
+    if (expected.Title) {
+        EXPECT_EQ(alert.Title, *expected.Title);
+    }
+    if (expected.Message) {
+        EXPECT_EQ(alert.Message, expected.Message) << alert.Title;
+    }
+    if (expected.Button) {
+        EXPECT_EQ(alert.Cancel, expected.Button) << alert.Title;
+    }
+    driver.Dialogs().Dismiss();
+    driver.RunUntilIdle();
+    return alert;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "platform/forms/Button.h"
 #include "platform/forms/NavigationPage.h"
+#include "platform/forms/PropertiesStore.h"
 #include "platform/forms/TestDriver.h"
 #include "platform/media/ScriptedImageSource.h"
 #include "platform/storage/TemporaryDataDirectory.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -48,6 +51,38 @@ public:
     ImageScaleResult ScaleAndRotate(const std::string&) override { throw std::runtime_error("cannot scale"); }
 };
 
+// What an expected information alert must show; a field left unset is not checked.
+struct ExpectedAlert {
+    std::shared_ptr<Platform::Forms::Page> Page{};
+    std::optional<std::string> Title{};
+    std::optional<std::string> Message{};
+    std::optional<std::string> Button{};
+};
+
+// A properties store whose saves wait until the test lets them through, or drops them as a process killed
+// before the write would. Saves run on a worker, so holding one holds nothing else.
+class HeldPropertiesStore final : public Platform::Forms::IPropertiesStore {
+public:
+    explicit HeldPropertiesStore(std::shared_ptr<Platform::Forms::IPropertiesStore> inner) : inner_(std::move(inner)) {}
+    Platform::Forms::PropertyMap Load() override { return inner_->Load(); }
+    void Save(const Platform::Forms::PropertyMap& properties) override;
+
+    std::size_t SavesWaiting() const;
+    // Every waiting and later save goes through.
+    void Release();
+    // Every waiting and later save is lost, as when the process is killed.
+    void Drop();
+
+private:
+    std::shared_ptr<Platform::Forms::IPropertiesStore> inner_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t waiting_ = 0;
+    std::uint64_t round_ = 0; // a release or a drop ends the round of the saves that wait
+    bool released_ = false;
+    bool dead_ = false;
+};
+
 // The request line ("GET /api/ping") of every request the server recorded since the test began.
 std::vector<std::string> RequestLines(const Sandbox::HttpServer& server);
 
@@ -76,7 +111,8 @@ public:
     void TapPrimaryTile();
     void TapSecondaryTile();
 
-    // The button of that text on the visible page; throws when there is none.
+    // The one button of that text on the visible page; throws when there is none, fails the test when there are
+    // several.
     std::shared_ptr<Platform::Forms::Button> ButtonWithText(std::string_view text) const;
     void ClickButton(std::string_view text) { driver.Click(*ButtonWithText(text)); }
 
@@ -93,6 +129,19 @@ public:
 
     // Runs the UI loop until a dialog is on screen; false when none came.
     bool DialogArrives();
+    // Runs the UI loop until `count` requests have reached the gate that holds their answers; false when they
+    // did not come.
+    bool RunUntilHeld(const Sandbox::AnswerGate& gate, std::size_t count = 1);
+
+    // Runs until a dialog is on screen, expects it to be an information alert as described, closes it, runs the
+    // UI loop until idle and gives the alert back (an empty one when none came).
+    Platform::Forms::ShownDialog ExpectAlert(const ExpectedAlert& expected = {});
+    // From now on the app's property saves wait for the test (until the test ends, which lets them through).
+    std::shared_ptr<HeldPropertiesStore> HoldPropertySaves();
+    // The app ends and starts again on the same data directory, as after the process was killed: what was not
+    // written is gone.
+    void Relaunch();
+
     // The persistent state as a new launch would find it.
     Platform::Forms::PropertyMap SavedProperties() const;
     std::optional<std::string> StoredMarker() const;
@@ -104,7 +153,11 @@ public:
     Platform::Forms::TestDriver driver;
 
 private:
+    void Launch();
+    void ShutDown();
+
     std::shared_ptr<Platform::iOS::UIApplication> uiApplication_;
+    std::shared_ptr<HeldPropertiesStore> heldStore_;
     std::size_t kvarUploadsBefore_ = 0;
 };
 

@@ -319,6 +319,44 @@ TEST_F(SecondaryScreensTest, RecordDetailPhotoAndSendFlow) {
     EXPECT_FALSE(detail->Parent());
 }
 
+TEST_F(SecondaryScreensTest, AnAnswerToASendThatComesAfterBackActsOnNothing) {
+    // The send shows no progress and back works meanwhile; whatever the server then answers, the menu stays
+    // as it is: no question on the main page, no camera, no pop, no error.
+    struct Case {
+        const char* Name;
+        Fault Answer;
+    };
+    const Case cases[] = {{"accepted", Fault{}}, {"refused", Fault::WithJsonBody("false")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto detail = OpenRecord("Dock 4 - Morning shift");
+        ASSERT_TRUE(detail);
+        camera->TakePhoto(ServicesTest::JpegBytes());
+        driver.Click(*detail->PhotoButton);
+        ASSERT_TRUE(driver.RunUntil([&] { return detail->SendButton->IsVisible(); }));
+
+        const auto gate = std::make_shared<Sandbox::AnswerGate>();
+        auto held = c.Answer;
+        held.Gate = gate;
+        Cargomind().SetFault("POST", "/api/records/photo", held);
+        driver.Click(*detail->SendButton);
+        ASSERT_TRUE(RunUntilHeld(*gate));
+        driver.Press(*detail->BackButton);
+        ASSERT_TRUE(driver.RunUntil([&] { return driver.VisiblePage() == menu; }));
+        const auto dialogsBefore = driver.Dialogs().Shown().size();
+
+        gate->Release();
+        ASSERT_TRUE(driver.RunUntil(
+            [&] { return detail.use_count() == 1 || driver.Dialogs().Pending().has_value(); }, Patience));
+        driver.RunUntilIdle();
+        EXPECT_EQ(driver.Dialogs().Shown().size(), dialogsBefore);
+        EXPECT_EQ(camera->PendingCaptures(), 0u);
+        EXPECT_EQ(driver.VisiblePage(), menu);
+        EXPECT_EQ(Navigation()->StackDepth(), 2u);
+        Cargomind().ClearFaults();
+    }
+}
+
 TEST_F(SecondaryScreensTest, RecordDetailFailuresAreReportedAndThePageStaysUsable) {
     auto detail = OpenRecord("Dock 4 - Morning shift");
     ASSERT_TRUE(detail);
