@@ -15,6 +15,8 @@
 namespace Platform::Forms {
 namespace {
 
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
 std::string Trimmed(std::string_view text) {
     return std::string(Platform::Text::Trim(text, Platform::Text::LineBlanks));
 }
