@@ -28,7 +28,7 @@ std::shared_ptr<Style> ButtonStyle(const ResourceDictionary& resources, const ch
                                    const char* text) {
     auto style = Style::For<Button>("Button");
     style->Add(Button::FontFamilyProperty(), resources.Get<std::string>(Texts::FontFamilyA))
-        .Add(Button::FontSizeProperty(), Theme::FromText(Button::FontSizeProperty(), Texts::FontSizeS1))
+        .Add(Button::FontSizeProperty(), Theme::FromText(Button::FontSizeProperty(), Texts::ButtonFontSize))
         .Add(Button::BorderWidthProperty(), 1.0)
         .Add(VisualElement::HeightRequestProperty(), Theme::FromText(VisualElement::HeightRequestProperty(), Texts::ButtonHeight))
         .Add(Button::CornerRadiusProperty(), 5)
@@ -81,37 +81,37 @@ void App::BuildElementTree() {
                   ButtonStyle(resources, Texts::GreyButtonBorder, Texts::GreyButtonBackground, Texts::GreyButtonBorder));
 
     const auto& bold = Label::FontAttributesProperty();
-    auto accent = LabelStyle(resources, Texts::FontFamilyB, Texts::FontSizeS3);
+    auto accent = LabelStyle(resources, Texts::FontFamilyB, Texts::AccentFontSize);
     accent->Add(Label::TextColorProperty(), Theme::Colour(Texts::AccentColour))
         .Add(Label::VerticalTextAlignmentProperty(), Theme::FromText(Label::VerticalTextAlignmentProperty(), Texts::CentreAlignment))
         .Add(Label::HorizontalTextAlignmentProperty(),
              Theme::FromText(Label::HorizontalTextAlignmentProperty(), Texts::CentreAlignment))
-        .Add(bold, Theme::FromText(bold, Texts::FontAttributesF));
+        .Add(bold, Theme::FromText(bold, Texts::StrongFontAttributes));
     resources.Add(Texts::LabelStyleAccent, accent);
 
-    auto strong = LabelStyle(resources, Texts::FontFamilyB, Texts::FontSizeS2);
-    strong->Add(bold, Theme::FromText(bold, Texts::FontAttributesF));
+    auto strong = LabelStyle(resources, Texts::FontFamilyB, Texts::LabelFontSize);
+    strong->Add(bold, Theme::FromText(bold, Texts::StrongFontAttributes));
     resources.Add(Texts::LabelStyleStrong, strong);
 
-    resources.Add(Texts::LabelStyleCard, LabelStyle(resources, Texts::FontFamilyA, Texts::FontSizeS2));
-    resources.Add(Texts::LabelStyleValue, LabelStyle(resources, Texts::FontFamilyC, Texts::FontSizeS2));
-    resources.Add(Texts::LabelStyleCaption, LabelStyle(resources, Texts::FontFamilyC, Texts::FontSizeS4));
+    resources.Add(Texts::LabelStyleCard, LabelStyle(resources, Texts::FontFamilyA, Texts::LabelFontSize));
+    resources.Add(Texts::LabelStyleValue, LabelStyle(resources, Texts::FontFamilyC, Texts::LabelFontSize));
+    resources.Add(Texts::LabelStyleCaption, LabelStyle(resources, Texts::FontFamilyC, Texts::CaptionFontSize));
 
-    auto line = LabelStyle(resources, Texts::FontFamilyC, Texts::FontSizeS1);
+    auto line = LabelStyle(resources, Texts::FontFamilyC, Texts::ButtonFontSize);
     line->Add(Label::TextColorProperty(), Theme::Colour(Texts::LineTextColour));
     resources.Add(Texts::LabelStyleLine, line);
 
-    auto section = LabelStyle(resources, Texts::FontFamilyB, Texts::FontSizeS2);
+    auto section = LabelStyle(resources, Texts::FontFamilyB, Texts::LabelFontSize);
     section->Add(Label::TextColorProperty(), Theme::Colour(Texts::DarkBlue))
-        .Add(bold, Theme::FromText(bold, Texts::FontAttributesF))
+        .Add(bold, Theme::FromText(bold, Texts::StrongFontAttributes))
         .Add(View::MarginProperty(), Thickness(2, 10, 2, 0));
     resources.Add(Texts::LabelStyleSection, section);
 
-    auto fieldName = LabelStyle(resources, Texts::FontFamilyB, Texts::FontSizeS3);
+    auto fieldName = LabelStyle(resources, Texts::FontFamilyB, Texts::AccentFontSize);
     fieldName->Add(Label::TextColorProperty(), Theme::Colour(Texts::FieldNameColour));
     resources.Add(Texts::LabelStyleFieldName, fieldName);
 
-    auto fieldValue = LabelStyle(resources, Texts::FontFamilyA, Texts::FontSizeS5);
+    auto fieldValue = LabelStyle(resources, Texts::FontFamilyA, Texts::FieldValueFontSize);
     fieldValue->Add(Label::TextColorProperty(), Theme::Colour(Texts::FieldValueColour));
     resources.Add(Texts::LabelStyleFieldValue, fieldValue);
 }

@@ -7,13 +7,12 @@
 #include "services/HttpClientProvider.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/forms/DependencyService.h"
 #include "platform/forms/Init.h"
 #include "platform/ios/UIApplication.h"
 #include "platform/media/MediaPicker.h"
 
-#include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 using Platform::Forms::DependencyService;
@@ -30,11 +29,6 @@ std::function<void()>& ComponentInitialisation() {
 AppDelegate::RootPageFactory& InstalledRootPageFactory() {
     static AppDelegate::RootPageFactory factory;
     return factory;
-}
-
-std::string LowerCase(std::string text) {
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 } // namespace
@@ -83,7 +77,7 @@ UIInterfaceOrientationMask AppDelegate::GetSupportedInterfaceOrientations(Platfo
     if (!page)
         return UIInterfaceOrientationMask::Portrait;
     const auto typeName = page->ToString();
-    if (LowerCase(typeName).find(Texts::LandscapePageWord) == std::string::npos)
+    if (Platform::Text::AsciiLower(typeName).find(Texts::LandscapePageWord) == std::string::npos)
         return UIInterfaceOrientationMask::Portrait;
     Platform::Log::WriteLine(typeName);
     return UIInterfaceOrientationMask::Landscape;

@@ -1,9 +1,8 @@
 #include "sandbox/Api.h"
 
+#include "platform/core/Text.h"
 #include "sandbox/JpegCheck.h"
 #include "sandbox/PathText.h"
-
-#include <strings.h>
 
 namespace Sandbox {
 namespace {
@@ -12,7 +11,7 @@ constexpr std::string_view AuthorizationScheme = "Bearer";
 constexpr std::string_view PhotoMediaType = "image/jpeg";
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && ::strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
+    return Platform::Text::StartsWithIgnoringAsciiCase(text, prefix);
 }
 
 SandboxResponse Unauthorized() {

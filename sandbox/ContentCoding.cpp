@@ -1,20 +1,14 @@
 #include "sandbox/ContentCoding.h"
 
+#include "platform/core/Text.h"
+
 #include <zlib.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 
 namespace Sandbox {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return result;
-}
 
 // True when the list names the coding with a quality other than 0.
 bool Accepts(std::string_view list, std::string_view coding) {
@@ -23,11 +17,10 @@ bool Accepts(std::string_view list, std::string_view coding) {
         std::size_t end = list.find(',', start);
         if (end == std::string_view::npos)
             end = list.size();
-        std::string item = Lower(list.substr(start, end - start));
+        std::string item = Platform::Text::AsciiLower(list.substr(start, end - start));
         const auto semicolon = item.find(';');
-        std::string name = item.substr(0, semicolon);
-        name.erase(0, name.find_first_not_of(" \t"));
-        name.erase(name.find_last_not_of(" \t") + 1);
+        const std::string_view name =
+            Platform::Text::Trim(std::string_view(item).substr(0, semicolon), Platform::Text::SpaceAndTab);
         if (name == coding) {
             if (semicolon == std::string::npos)
                 return true;

@@ -1,37 +1,23 @@
 #include "sandbox/Multipart.h"
 
-#include <cctype>
+#include "platform/core/Text.h"
+
 #include <stdexcept>
 
 namespace Sandbox {
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    }
-    return true;
-}
+// Header fields and parameters are separated by HTTP's optional white space.
+std::string_view Trim(std::string_view text) { return Platform::Text::Trim(text, Platform::Text::SpaceAndTab); }
 
 std::string Boundary(std::string_view contentType) {
-    if (!StartsWithNoCase(Trim(contentType), "multipart/form-data"))
+    if (!Platform::Text::StartsWithIgnoringAsciiCase(Trim(contentType), "multipart/form-data"))
         throw std::invalid_argument("content type is not multipart/form-data");
     std::size_t at = 0;
     while ((at = contentType.find(';', at)) != std::string_view::npos) {
         ++at;
         std::string_view parameter = Trim(contentType.substr(at, contentType.find(';', at) - at));
-        if (!StartsWithNoCase(parameter, "boundary="))
+        if (!Platform::Text::StartsWithIgnoringAsciiCase(parameter, "boundary="))
             continue;
         std::string_view value = parameter.substr(9);
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')

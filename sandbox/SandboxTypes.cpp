@@ -1,14 +1,14 @@
 #include "sandbox/SandboxTypes.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/core/Text.h"
 
-#include <strings.h>
+#include <nlohmann/json.hpp>
 
 namespace Sandbox {
 
 std::optional<std::string> FindHeader(const HeaderList& headers, std::string_view name) {
     for (const auto& [headerName, value] : headers) {
-        if (headerName.size() == name.size() && ::strncasecmp(headerName.data(), name.data(), name.size()) == 0)
+        if (Platform::Text::EqualsIgnoringAsciiCase(headerName, name))
             return value;
     }
     return std::nullopt;

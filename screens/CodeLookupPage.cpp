@@ -39,10 +39,10 @@ struct ValueRow {
     const char* Member;
 };
 constexpr ValueRow ValueRows[] = {
-    {Texts::LookupCaption1, "Description"}, {Texts::LookupCaption2, "Quantity"},
-    {Texts::LookupCaption3, "Weight"},      {Texts::LookupCaption4, "Volume"},
-    {Texts::LookupCaption5, "Location"},    {Texts::LookupCaption6, "Status"},
-    {Texts::LookupCaption7, "Reference"},   {Texts::LookupCaption8, "Remark"},
+    {Texts::LookupDescriptionCaption, "Description"}, {Texts::LookupQuantityCaption, "Quantity"},
+    {Texts::LookupWeightCaption, "Weight"},      {Texts::LookupVolumeCaption, "Volume"},
+    {Texts::LookupLocationCaption, "Location"},    {Texts::LookupStatusCaption, "Status"},
+    {Texts::LookupReferenceCaption, "Reference"},   {Texts::LookupRemarkCaption, "Remark"},
 };
 
 IOrientationService& Orientation() { return *DependencyService::Get<IOrientationService>(); }

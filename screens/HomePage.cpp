@@ -77,8 +77,9 @@ void HomePage::BuildElementTree(const MarkupHandlers& handlers) {
 
     auto grid = std::make_shared<Grid>();
     Theme::SetZeroSpacing(*grid);
-    Theme::AddRows(*grid, {Texts::RowHeightR0, Texts::RowHeightR1, Texts::MainColumnWidth, Texts::SizeR3,
-                           Texts::RowHeightR1, Texts::SizeR3, Texts::MainColumnWidth, Texts::RowHeightR1});
+    Theme::AddRows(*grid, {Texts::ShortRowHeight, Texts::HubBandRowHeight, Texts::MainColumnWidth,
+                           Texts::TileAndCardSideLength, Texts::HubBandRowHeight, Texts::TileAndCardSideLength,
+                           Texts::MainColumnWidth, Texts::HubBandRowHeight});
     grid->RowDefinitions()[0]->SetName(Texts::TopRowName);
     Theme::AddColumns(*grid, {Texts::MainColumnWidth});
 
@@ -90,7 +91,7 @@ void HomePage::BuildElementTree(const MarkupHandlers& handlers) {
     title->SetText(Texts::HubTitle);
     title->SetFontFamily(Theme::FontFamily(Texts::FontFamilyC));
     title->SetBackgroundColor(Theme::Colour(Texts::HubGrey));
-    title->SetFontSize(Theme::FontSize(Texts::SizeN, *title));
+    title->SetFontSize(Theme::FontSize(Texts::TitleFontSize, *title));
     title->SetTextColor(Theme::Colour(Texts::HubBlue));
     title->SetHorizontalTextAlignment(Theme::Centred());
     title->SetVerticalTextAlignment(Theme::Centred());
@@ -103,7 +104,7 @@ void HomePage::BuildElementTree(const MarkupHandlers& handlers) {
     auto footer = std::make_shared<Label>();
     footer->SetText(Texts::HubFooterText);
     footer->SetStyle(Theme::StyleOf(Texts::LabelStyleStrong));
-    footer->SetFontSize(Theme::FontSize(Texts::FontSizeS2, *footer));
+    footer->SetFontSize(Theme::FontSize(Texts::LabelFontSize, *footer));
     footer->SetTextColor(Theme::Colour(Texts::HubFooterColour));
     footer->SetHorizontalTextAlignment(Theme::Centred());
     footer->SetMargin(Thickness(0, 30, 0, 0));

@@ -31,7 +31,8 @@ void LoginPageBase::BuildElementTree(const MarkupHandlers& handlers) {
     const auto fontFamilyC = Theme::FontFamily(Texts::FontFamilyC);
 
     auto grid = std::make_shared<Grid>();
-    Theme::AddRows(*grid, {Texts::RowHeightR0, Texts::LoginImageRowHeight, Texts::RowHeightR0, Texts::MainColumnWidth});
+    Theme::AddRows(*grid,
+                   {Texts::ShortRowHeight, Texts::LoginImageRowHeight, Texts::ShortRowHeight, Texts::MainColumnWidth});
     Theme::AddColumns(*grid, {Texts::MainColumnWidth});
 
     auto image = std::make_shared<Image>();
@@ -41,7 +42,7 @@ void LoginPageBase::BuildElementTree(const MarkupHandlers& handlers) {
     auto heading = std::make_shared<Label>();
     heading->SetText(Texts::LoginHeadingText);
     heading->SetFontFamily(fontFamilyC);
-    heading->SetFontSize(Theme::FontSize(Texts::SizeN, *heading));
+    heading->SetFontSize(Theme::FontSize(Texts::TitleFontSize, *heading));
     heading->SetHorizontalTextAlignment(Theme::Centred());
     heading->SetVerticalTextAlignment(Theme::Centred());
     grid->Add(heading, 0, 2);
@@ -68,15 +69,15 @@ void LoginPageBase::BuildElementTree(const MarkupHandlers& handlers) {
 
     auto line = std::make_shared<BoxView>();
     line->SetHeightRequest(1);
-    line->SetBackgroundColor(Theme::Colour(Texts::ColorC1));
+    line->SetBackgroundColor(Theme::Colour(Texts::LoginSeparatorColour));
     line->SetMargin(Thickness(0, 20, 0, 0));
     stack->Children().Add(line);
 
     auto plainButton = [&](const char* text, const char* handler) {
         auto button = std::make_shared<Button>();
         button->SetText(text);
-        button->SetTextColor(Theme::Colour(Texts::ColorC2));
-        button->SetFontSize(Theme::FontSize(Texts::FontSizeM, *button));
+        button->SetTextColor(Theme::Colour(Texts::LoginPlainButtonTextColour));
+        button->SetFontSize(Theme::FontSize(Texts::LoginPlainButtonFontSize, *button));
         button->SetFontFamily(fontFamilyC);
         handlers.Connect(*button, "Clicked", handler);
         stack->Children().Add(button);

@@ -65,8 +65,8 @@ MarkupHandlers SecondaryMenuPage::Handlers() {
 void SecondaryMenuPage::BuildElementTree(const MarkupHandlers& handlers) {
     NavigationPage::SetHasNavigationBar(*this, false);
 
-    auto grid = Named(ScreenSupport::PageGrid({Texts::HeaderRowHeight, Texts::MainColumnWidth, Texts::RowHeightR0,
-                                               Texts::ButtonRowHeight, Texts::SizeN, Texts::ButtonRowHeight,
+    auto grid = Named(ScreenSupport::PageGrid({Texts::HeaderRowHeight, Texts::MainColumnWidth, Texts::ShortRowHeight,
+                                               Texts::ButtonRowHeight, Texts::TitleFontSize, Texts::ButtonRowHeight,
                                                Texts::ButtonRowHeight, Texts::MainColumnWidth, Texts::ButtonRowHeight,
                                                Texts::ButtonRowHeight},
                                               {Texts::MainColumnWidth}),
@@ -234,7 +234,7 @@ Platform::Task<> SecondaryMenuPage::OnPhotoTaken(std::shared_ptr<SecondaryMenuPa
 std::string SecondaryMenuPage::CleanInput(std::string_view text) {
     std::string cleaned(text);
     for (std::string_view removed :
-         {std::string_view(Texts::CleanInputRemovedText1), std::string_view(Texts::CleanInputRemovedText2),
+         {std::string_view(Texts::ScannerSymbologyPrefix), std::string_view(Texts::ScannerGroupSeparator),
           std::string_view(Texts::ItemPhotoNameSeparator)})
         cleaned = RemoveAll(std::move(cleaned), removed);
     return ScreenSupport::Trimmed(cleaned);

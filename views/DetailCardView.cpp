@@ -65,14 +65,14 @@ void DetailCardView::BuildElementTree(const MarkupHandlers& handlers) {
 
     auto grid = std::make_shared<Grid>();
     Theme::SetZeroSpacing(*grid);
-    Theme::AddRows(*grid, {Texts::RowHeightR0, Texts::RowHeightR0, Texts::CardBodyRowHeight,
+    Theme::AddRows(*grid, {Texts::ShortRowHeight, Texts::ShortRowHeight, Texts::CardBodyRowHeight,
                                  Texts::CardBodyRowHeight, Texts::CardBodyRowHeight, Texts::CardBodyRowHeight,
                                  Texts::HeaderRowHeight, Texts::HeaderRowHeight, Texts::SeparatorRowHeight});
-    Theme::AddColumns(*grid, {Texts::SizeR3, Texts::MainColumnWidth, Texts::SizeR3});
+    Theme::AddColumns(*grid, {Texts::TileAndCardSideLength, Texts::MainColumnWidth, Texts::TileAndCardSideLength});
 
     const DataLabel labels[] = {
         {0, 0, 1, Texts::LabelStyleStrong, "Reference", {}, {}, Thickness(2, 2, 0, 0)},
-        {1, 0, 1, Texts::LabelStyleStrong, "Date", Texts::CardDataLabel2Format, Theme::Centred(),
+        {1, 0, 1, Texts::LabelStyleStrong, "Date", Texts::CardDateTimeFormat, Theme::Centred(),
          Thickness(0, 2, 0, 0)},
         {2, 0, 1, Texts::LabelStyleStrong, "Status", {}, TextAlignment::End, Thickness(0, 2, 2, 0)},
         {0, 1, 2, Texts::LabelStyleCard, "Category", {}, {}, Thickness(0, 2, 2, 0)},
@@ -121,8 +121,8 @@ void DetailCardView::SetItem(std::shared_ptr<KvarRecord04> value) {
         return;
     for (const auto& line : *value->Lines) {
         auto label = std::make_shared<Label>();
-        label->SetText(line.Value.ToString() + Texts::CardLineSeparator1 + line.FirstText.value_or("") +
-                       Texts::CardLineSeparator2 + line.SecondText.value_or(""));
+        label->SetText(line.Value.ToString() + Texts::CardLineValueSeparator + line.FirstText.value_or("") +
+                       Texts::CardLineTextSeparator + line.SecondText.value_or(""));
         label->SetStyle(Theme::StyleOf(Texts::LabelStyleLine));
         LinesLayout->Children().Add(label);
     }

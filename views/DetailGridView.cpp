@@ -52,17 +52,18 @@ void DetailGridView::BuildElementTree() {
     Theme::AddColumns(*grid, {Texts::DetailGridCaptionColumnWidth, Texts::MainColumnWidth,
                                     Texts::DetailGridColumn2Width, Texts::HeaderRowHeight});
 
-    grid->Add(Caption(Texts::DetailGridCaption1, Thickness(2, 2, 0, 0)), 0, 0);
+    grid->Add(Caption(Texts::DetailGridNumberCaption, Thickness(2, 2, 0, 0)), 0, 0);
     grid->Add(ItemValue("Number", Thickness(0, 2, 0, 0)), 1, 0);
-    auto caption2 = Caption(Texts::DetailGridCaption2, Thickness(0, 2, 0, 0));
+    auto caption2 = Caption(Texts::DetailGridCreatedCaption, Thickness(0, 2, 0, 0));
     caption2->SetHorizontalTextAlignment(TextAlignment::End);
     grid->Add(caption2, 2, 0);
-    auto value2 = ItemValue("CreatedAt", Thickness(0, 2, 2, 0), ViewSupport::ValueFormat(Texts::DetailGridValue2Format));
+    auto value2 =
+        ItemValue("CreatedAt", Thickness(0, 2, 2, 0), ViewSupport::ValueFormat(Texts::DetailGridCreatedFormat));
     value2->SetHorizontalTextAlignment(TextAlignment::End);
     grid->Add(value2, 3, 0);
-    grid->Add(Caption(Texts::DetailGridCaption3, Thickness(2, 0, 0, 0)), 0, 1);
+    grid->Add(Caption(Texts::DetailGridNameCaption, Thickness(2, 0, 0, 0)), 0, 1);
     grid->Add(ItemValue("Name", Thickness()), 1, 1, 3);
-    grid->Add(Caption(Texts::DetailGridCaption4, Thickness(2, 0, 0, 0)), 0, 2);
+    grid->Add(Caption(Texts::DetailGridLocationCaption, Thickness(2, 0, 0, 0)), 0, 2);
     grid->Add(ItemValue("Location", Thickness()), 1, 2, 3);
     grid->Add(ViewSupport::MakeSeparator(), 0, 3, 4);
 

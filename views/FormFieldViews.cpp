@@ -84,7 +84,7 @@ TextFieldView::TextFieldView() {
 }
 
 void TextFieldView::BuildElementTree() {
-    auto grid = FieldGrid(LabelProperty(), Texts::ColumnWidthW4);
+    auto grid = FieldGrid(LabelProperty(), Texts::ValueColumnWidth);
     auto entry = Named(std::make_shared<Entry>(), Texts::ValueEntryName);
     entry->SetBinding(Entry::TextProperty(), Binding(TextProperty().Name()));
     entry->SetKeyboard(ParseEnum<Keyboard>(Texts::TextFieldKeyboardName));

@@ -54,7 +54,7 @@ void PageHeaderView::BuildElementTree() {
 
     auto grid = std::make_shared<Grid>();
     Theme::SetZeroSpacing(*grid);
-    OnPlatform<std::string_view> topRow{Texts::SizeN, Texts::HeaderTopRowHeightAndroid, Texts::SizeN};
+    OnPlatform<std::string_view> topRow{Texts::TitleFontSize, Texts::HeaderTopRowHeightAndroid, Texts::TitleFontSize};
     Theme::AddRows(*grid, {topRow.Resolve(), Texts::HeaderRow1Height, Texts::HeaderRow2Height});
     Theme::AddColumns(*grid, {Texts::HeaderOuterColumnWidth, Texts::MainColumnWidth, Texts::HeaderOuterColumnWidth});
 
@@ -70,7 +70,7 @@ void PageHeaderView::BuildElementTree() {
     title->SetVerticalTextAlignment(Theme::Centred());
     title->SetVerticalOptions(Theme::Options(Texts::HeaderTitleLayoutOption));
     title->SetTextColor(Theme::Colour(Texts::DarkBlue));
-    title->SetFontSize(Theme::FontSize(Texts::SizeN, *title));
+    title->SetFontSize(Theme::FontSize(Texts::TitleFontSize, *title));
     title->SetFontFamily(Texts::FontFamilyBIos);
     grid->Add(title, 1, 1);
 

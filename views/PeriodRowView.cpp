@@ -29,8 +29,8 @@ PeriodRowView::PeriodRowView() {
 void PeriodRowView::BuildElementTree() {
     auto grid = std::make_shared<Grid>();
     Theme::SetZeroSpacing(*grid);
-    Theme::AddRows(*grid, {Texts::RowContentHeightH1, Texts::SeparatorRowHeight});
-    Theme::AddColumns(*grid, {Texts::ColumnWidthW1, Texts::ColumnWidthW2, Texts::MainColumnWidth});
+    Theme::AddRows(*grid, {Texts::ListRowTextHeight, Texts::SeparatorRowHeight});
+    Theme::AddColumns(*grid, {Texts::PeriodRangeColumnWidth, Texts::PeriodAmountColumnWidth, Texts::MainColumnWidth});
 
     using ViewSupport::MakeLabel;
     grid->Add(Named(MakeLabel(Texts::LabelStyleStrong, Texts::PeriodLeadPlaceholder), Texts::LeadLabelName), 0, 0);

@@ -32,15 +32,15 @@ QuantityRowView::QuantityRowView() {
 void QuantityRowView::BuildElementTree() {
     auto grid = std::make_shared<Grid>();
     Theme::SetZeroSpacing(*grid);
-    Theme::AddRows(*grid, {Texts::RowContentHeightH1, Texts::SeparatorRowHeight});
-    Theme::AddColumns(*grid,
-                            {Texts::MainColumnWidth, Texts::ColumnWidthW4, Texts::ColumnWidthW4, Texts::ColumnWidthW5});
+    Theme::AddRows(*grid, {Texts::ListRowTextHeight, Texts::SeparatorRowHeight});
+    Theme::AddColumns(*grid, {Texts::MainColumnWidth, Texts::ValueColumnWidth, Texts::ValueColumnWidth,
+                              Texts::NarrowColumnWidth});
 
     using ViewSupport::MakeLabel;
-    grid->Add(Named(MakeLabel(Texts::LabelStyleStrong, Texts::QuantityHeading1), Texts::LeadLabelName), 0, 0);
-    grid->Add(Named(MakeLabel(Texts::LabelStyleValue, Texts::QuantityHeading2), Texts::AmountLabel1Name), 1, 0);
-    grid->Add(Named(MakeLabel(Texts::LabelStyleValue, Texts::QuantityHeading3), Texts::AmountLabel2Name), 2, 0);
-    grid->Add(Named(MakeLabel(Texts::LabelStyleValue, Texts::QuantityHeading4), Texts::AmountLabel3Name), 3, 0);
+    grid->Add(Named(MakeLabel(Texts::LabelStyleStrong, Texts::QuantityNumberHeading), Texts::LeadLabelName), 0, 0);
+    grid->Add(Named(MakeLabel(Texts::LabelStyleValue, Texts::QuantityFirstHeading), Texts::AmountLabel1Name), 1, 0);
+    grid->Add(Named(MakeLabel(Texts::LabelStyleValue, Texts::QuantitySecondHeading), Texts::AmountLabel2Name), 2, 0);
+    grid->Add(Named(MakeLabel(Texts::LabelStyleValue, Texts::QuantityThirdHeading), Texts::AmountLabel3Name), 3, 0);
     grid->Add(ViewSupport::MakeSeparator(), 0, 1, 4);
 
     SetContent(grid);

@@ -57,8 +57,8 @@ void ScannerOverlayView::BuildElementTree(const MarkupHandlers& handlers) {
     grid->SetVerticalOptions(gridOptions);
     grid->SetRowSpacing(0);
     grid->SetColumnSpacing(0);
-    Theme::AddRows(*grid, {Texts::FieldRowHeight, Texts::FieldRowHeight, Texts::ColumnWidthW5,
-                                 Texts::MainColumnWidth, Texts::ColumnWidthW5});
+    Theme::AddRows(*grid, {Texts::FieldRowHeight, Texts::FieldRowHeight, Texts::NarrowColumnWidth,
+                                 Texts::MainColumnWidth, Texts::NarrowColumnWidth});
     Theme::AddColumns(*grid, {Texts::MainColumnWidth});
     grid->RowDefinitions()[0]->SetName(Texts::TopRowName);
 

@@ -1,5 +1,7 @@
 #include "platform/core/Culture.h"
 
+#include "platform/core/Text.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
@@ -104,12 +106,7 @@ constexpr CultureEntry BuiltInCultures[] = {
     {"fr-FR", FrenchFrance},        {"nl-NL", DutchNetherlands},
 };
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; };
-        return lower(x) == lower(y);
-    });
-}
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) { return Platform::Text::EqualsIgnoringAsciiCase(a, b); }
 
 struct CurrentCulture {
     std::mutex Mutex;

@@ -1,5 +1,6 @@
 #include "platform/forms/Color.h"
 
+#include "platform/core/Text.h"
 #include "platform/forms/FormatError.h"
 
 #include <algorithm>
@@ -169,10 +170,7 @@ int HexDigit(char c) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
+    return Platform::Text::EqualsIgnoringAsciiCase(a, b);
 }
 
 } // namespace
@@ -217,11 +215,8 @@ std::optional<Color> Color::FromName(std::string_view name) {
 }
 
 Color Color::Parse(std::string_view text) {
-    auto trimmed = text;
-    while (!trimmed.empty() && trimmed.front() == ' ')
-        trimmed.remove_prefix(1);
-    while (!trimmed.empty() && trimmed.back() == ' ')
-        trimmed.remove_suffix(1);
+    // Only spaces: a colour text with a tab or a line end in it is not a colour.
+    const auto trimmed = Platform::Text::Trim(text, " ");
     if (!trimmed.empty() && trimmed.front() == '#')
         return FromHex(trimmed);
     if (auto named = FromName(trimmed))

@@ -1,5 +1,6 @@
 #include "platform/forms/TextParsing.h"
 
+#include "platform/core/Text.h"
 #include "platform/forms/FormatError.h"
 
 #include <algorithm>
@@ -9,27 +10,16 @@
 namespace Platform::Forms::TextParsing {
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 FormatError NotA(std::string_view text, std::string_view what) {
     return FormatError("'" + std::string(text) + "' is not " + std::string(what));
 }
 
 } // namespace
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+std::string_view Trim(std::string_view text) { return Platform::Text::Trim(text, Platform::Text::LineBlanks); }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+    return Platform::Text::EqualsIgnoringAsciiCase(a, b);
 }
 
 std::vector<std::string_view> Split(std::string_view text, std::string_view separators) {

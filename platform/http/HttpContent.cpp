@@ -1,5 +1,7 @@
 #include "platform/http/HttpContent.h"
 
+#include "platform/core/Text.h"
+
 namespace Platform::Http {
 
 std::uint64_t HttpBody::Length() const {
@@ -54,11 +56,8 @@ std::string HttpContent::JsonText() const {
 }
 
 bool HttpContent::IsJsonNull(std::string_view text) {
-    constexpr std::string_view whiteSpace = " \t\r\n";
-    const auto first = text.find_first_not_of(whiteSpace);
-    if (first == std::string_view::npos)
-        return false;
-    return text.substr(first, text.find_last_not_of(whiteSpace) - first + 1) == "null";
+    // JSON's white space is the four blanks of LineBlanks.
+    return Platform::Text::Trim(text, Platform::Text::LineBlanks) == "null";
 }
 
 void ByteArrayContent::WriteTo(HttpBody& body) const {

@@ -155,7 +155,7 @@ TEST_F(HomePageTest, TopRowIs30HighOnlyOnIosWithABottomInset) {
         Thickness Insets;
         GridLength Expected;
     };
-    const GridLength r0 = GridLength::Parse(Texts::RowHeightR0);
+    const GridLength r0 = GridLength::Parse(Texts::ShortRowHeight);
     const Case cases[] = {
         {"home indicator", Device::iOS, Thickness(0, 47, 0, 34), GridLength(30)},
         {"no bottom inset", Device::iOS, Thickness(0, 20, 0, 0), r0},
@@ -192,18 +192,19 @@ std::string HubMarkup(bool withTopRowName) {
                        "x:Class=\"HomePage\"\n             NavigationPage.HasNavigationBar=\"False\" "
                        "BackgroundColor=\"") + HubBlue + "\">\n  <Grid RowSpacing=\"0\">\n    <Grid.RowDefinitions>\n" +
            "      <RowDefinition " + (withTopRowName ? std::string("x:Name=\"") + TopRowName + "\" " : "") +
-           "Height=\"" + RowHeightR0 + "\"/>\n" + row(RowHeightR1) + row(MainColumnWidth) + row(SizeR3) +
-           row(RowHeightR1) + row(SizeR3) + row(MainColumnWidth) + row(RowHeightR1) +
+           "Height=\"" + ShortRowHeight + "\"/>\n" + row(HubBandRowHeight) + row(MainColumnWidth) +
+           row(TileAndCardSideLength) +
+           row(HubBandRowHeight) + row(TileAndCardSideLength) + row(MainColumnWidth) + row(HubBandRowHeight) +
            "    </Grid.RowDefinitions>\n    <Grid.ColumnDefinitions>\n      <ColumnDefinition Width=\"" +
            MainColumnWidth + "\"/>\n    </Grid.ColumnDefinitions>\n" +
            "    <BoxView BackgroundColor=\"" + HubGrey + "\"/>\n" +
            "    <Label Grid.Row=\"1\" Text=\"" + HubTitle + "\" FontFamily=\"{StaticResource " + FontFamilyC +
-           "}\" BackgroundColor=\"" + HubGrey + "\" FontSize=\"" + SizeN + "\" TextColor=\"" + HubBlue +
+           "}\" BackgroundColor=\"" + HubGrey + "\" FontSize=\"" + TitleFontSize + "\" TextColor=\"" + HubBlue +
            "\" HorizontalTextAlignment=\"" + CentreAlignment + "\" VerticalTextAlignment=\"" + CentreAlignment +
            "\" Margin=\"0\"/>\n" + tile(FirstTileImageFile, 3, "OnPrimaryAreaTapped") +
            tile(SecondTileImageFile, 5, "OnSecondaryAreaTapped") +
            "    <Label Grid.Row=\"7\" Text=\"" + HubFooterText + "\" Style=\"{StaticResource " + LabelStyleStrong +
-           "}\" FontSize=\"" + FontSizeS2 + "\" TextColor=\"" + HubFooterColour + "\" HorizontalTextAlignment=\"" +
+           "}\" FontSize=\"" + LabelFontSize + "\" TextColor=\"" + HubFooterColour + "\" HorizontalTextAlignment=\"" +
            CentreAlignment + "\" Margin=\"0,30,0,0\"/>\n  </Grid>\n</ContentPage>\n";
 }
 

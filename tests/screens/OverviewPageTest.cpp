@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 const std::string Quantities = "GET /api/quantities";
 const std::string Periods = "GET /api/periods";
 const std::vector<std::string> BothLists = {Quantities, Periods};
-const std::vector<std::string> LoadedLeads = {Texts::QuantityHeading1, "1", "2", "3"};
+const std::vector<std::string> LoadedLeads = {Texts::QuantityNumberHeading, "1", "2", "3"};
 
 // The request lines, a request repeated at once counted once: the client sends a request again when the
 // connection it reused was dropped before any answer.
@@ -62,7 +62,7 @@ TEST_F(OverviewPageTest, HeadingRowThenQuantitiesThenPeriodsNotBefore200ms) {
     EXPECT_GE(Kvar().Requests().at(0).ReceivedAt - opened, 200ms);
     EXPECT_EQ(QuantityLeads(), LoadedLeads);
     auto heading = std::dynamic_pointer_cast<QuantityRowView>(overview->QuantityList->Children()[0]);
-    EXPECT_EQ(heading->AmountLabel3->Text(), Texts::QuantityHeading4);
+    EXPECT_EQ(heading->AmountLabel3->Text(), Texts::QuantityThirdHeading);
     EXPECT_EQ(heading->Item(), std::make_shared<QuantityRowView>()->Item()) << "the default: never set";
     auto first = std::dynamic_pointer_cast<QuantityRowView>(overview->QuantityList->Children()[1]);
     EXPECT_EQ(first->Item()->Number, 1);
@@ -115,7 +115,7 @@ TEST_F(OverviewPageTest, AFailedLoadKeepsWhatWasShownAndThePageNeverReloads) {
         bool Logged;                    // an error, not a refusal: it goes to the diagnostic log
     };
     const Case cases[] = {
-        {"quantities refused", "/api/quantities", Fault::WithStatus(500), {Quantities}, {Texts::QuantityHeading1},
+        {"quantities refused", "/api/quantities", Fault::WithStatus(500), {Quantities}, {Texts::QuantityNumberHeading},
          false},
         {"periods refused", "/api/periods", Fault::WithStatus(503), BothLists, LoadedLeads, false},
         {"quantities unreadable", "/api/quantities", Fault::WithBody(Fault::BodyKind::Malformed), {Quantities}, {},

@@ -208,8 +208,8 @@ TEST_F(SecondaryScreensTest, TheCodeLookupOpensModallyAndBackReturnsToTheHub) {
 }
 
 TEST(CleanInputTest, RemovesTheMarksInOrderAndTrims) {
-    const std::string first = Texts::CleanInputRemovedText1;  // "]C1"
-    const std::string second = Texts::CleanInputRemovedText2; // group separator
+    const std::string first = Texts::ScannerSymbologyPrefix;  // "]C1"
+    const std::string second = Texts::ScannerGroupSeparator; // group separator
     const std::string third = Texts::ItemPhotoNameSeparator;  // "_"
     struct Case {
         std::string Given;

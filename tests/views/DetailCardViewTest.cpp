@@ -60,8 +60,8 @@ TEST_F(DetailCardViewTest, LinesBecomeOneLabelEachInListOrderWithTheLineStyle) {
     card->SetParentRecord(std::make_shared<ItemRecord>());
     card->SetItem(entry);
 
-    auto first = std::string(Texts::CardLineSeparator1);
-    auto second = std::string(Texts::CardLineSeparator2);
+    auto first = std::string(Texts::CardLineValueSeparator);
+    auto second = std::string(Texts::CardLineTextSeparator);
     EXPECT_EQ(LineTexts(), (std::vector<std::string>{"2,50" + first + "kg" + second + "cement", "10" + first + "m" + second,
                                                      "0,125" + first + second + "sand"}));
     for (std::size_t i = 0; i < card->LinesLayout->Children().Count(); ++i)
@@ -87,7 +87,7 @@ TEST_F(DetailCardViewTest, CardWithoutAnEntryShowsADefaultEntryOnWhiteWithItsBut
     EXPECT_EQ(card->ActionButton->Text(), Texts::CardActionButtonText);
     auto labels = driver.FindAll<Label>();
     ASSERT_EQ(labels.size(), 9u);
-    EXPECT_EQ(labels[1]->Text(), KvarRecord04().Date.ToString(Texts::CardDataLabel2Format))
+    EXPECT_EQ(labels[1]->Text(), KvarRecord04().Date.ToString(Texts::CardDateTimeFormat))
         << "the date of a default entry, in the card's format";
     for (std::size_t i : {0u, 2u, 3u, 4u, 5u, 6u, 7u, 8u})
         EXPECT_EQ(labels[i]->Text(), "") << "label " << i + 1;

@@ -32,9 +32,10 @@ protected:
 };
 
 TEST_F(DetailGridViewTest, UnsetItemShowsTheCaptionsAndADefaultRecord) {
-    EXPECT_EQ(Shown(), (std::vector<std::string>{Texts::DetailGridCaption1, "", Texts::DetailGridCaption2,
-                                                 ItemRecord().CreatedAt.ToString(Texts::DetailGridValue2Format),
-                                                 Texts::DetailGridCaption3, "", Texts::DetailGridCaption4, ""}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{Texts::DetailGridNumberCaption, "", Texts::DetailGridCreatedCaption,
+                                                 ItemRecord().CreatedAt.ToString(Texts::DetailGridCreatedFormat),
+                                                 Texts::DetailGridNameCaption, "", Texts::DetailGridLocationCaption,
+                                                 ""}));
 }
 
 TEST_F(DetailGridViewTest, SettingTheItemWhileShownUpdatesAllFourValues) {
@@ -60,9 +61,9 @@ TEST_F(DetailGridViewTest, EmptyPropertyGivesAnEmptyValueUnderItsCaption) {
     item->Location = std::nullopt;
     view->SetItem(item);
     auto texts = Shown();
-    EXPECT_EQ(texts[0], Texts::DetailGridCaption1);
+    EXPECT_EQ(texts[0], Texts::DetailGridNumberCaption);
     EXPECT_EQ(texts[1], "");
-    EXPECT_EQ(texts[6], Texts::DetailGridCaption4);
+    EXPECT_EQ(texts[6], Texts::DetailGridLocationCaption);
     EXPECT_EQ(texts[7], "");
 }
 

@@ -71,10 +71,10 @@ TEST_F(RowViewsTest, QuantityRowWithoutARecordIsTheHeadingRowOverTheSharedDefaul
     auto heading = std::make_shared<QuantityRowView>();
     auto other = std::make_shared<QuantityRowView>();
     Show(heading);
-    EXPECT_EQ(heading->LeadLabel->Text(), Texts::QuantityHeading1);
-    EXPECT_EQ(heading->AmountLabel1->Text(), Texts::QuantityHeading2);
-    EXPECT_EQ(heading->AmountLabel2->Text(), Texts::QuantityHeading3);
-    EXPECT_EQ(heading->AmountLabel3->Text(), Texts::QuantityHeading4);
+    EXPECT_EQ(heading->LeadLabel->Text(), Texts::QuantityNumberHeading);
+    EXPECT_EQ(heading->AmountLabel1->Text(), Texts::QuantityFirstHeading);
+    EXPECT_EQ(heading->AmountLabel2->Text(), Texts::QuantitySecondHeading);
+    EXPECT_EQ(heading->AmountLabel3->Text(), Texts::QuantityThirdHeading);
     ASSERT_TRUE(heading->Item());
     EXPECT_EQ(heading->Item(), other->Item()) << "one default record for every row";
     EXPECT_EQ(driver.Find<Label>(Texts::LeadLabelName), heading->LeadLabel);

@@ -1,5 +1,6 @@
 #include "platform/forms/markup/MarkupParser.h"
 
+#include "platform/core/Text.h"
 #include "platform/forms/FormatError.h"
 #include "platform/forms/markup/MarkupError.h"
 
@@ -17,11 +18,7 @@ namespace {
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string Trimmed(std::string_view text) {
-    while (!text.empty() && IsSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsSpace(text.back()))
-        text.remove_suffix(1);
-    return std::string(text);
+    return std::string(Platform::Text::Trim(text, Platform::Text::LineBlanks));
 }
 
 bool IsIdentifier(std::string_view text) {
