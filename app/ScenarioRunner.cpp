@@ -7,6 +7,7 @@
 #include "platform/forms/DialogQueue.h"
 #include "platform/forms/TestDriver.h"
 #include "platform/forms/layout/Screen.h"
+#include "platform/core/Text.h"
 #include "platform/ios/UIApplication.h"
 #include "platform/media/Camera.h"
 
@@ -32,13 +33,9 @@ std::optional<Platform::Media::CameraSetup> CameraSetupNamed(std::string_view se
     return std::nullopt;
 }
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
+// A scenario line's blanks: a line end is never inside a line, and a carriage return is what a file written
+// with CR LF leaves at its end.
+std::string_view Trim(std::string_view text) { return Platform::Text::Trim(text, " \t\r"); }
 
 ScenarioError ErrorAt(int line, const std::string& message) {
     return ScenarioError("line " + std::to_string(line) + ": " + message);

@@ -3,6 +3,7 @@
 #include "app/Texts.h"
 #include "app/Theme.h"
 
+#include "platform/core/Text.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Button.h"
 #include "platform/forms/Grid.h"
@@ -98,12 +99,7 @@ Platform::Task<std::optional<std::string>> ActionSheetOnMainPageAsync(std::strin
 }
 
 std::string Trimmed(std::string_view text) {
-    constexpr std::string_view blanks = " \t\n\v\f\r";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(blanks);
-    return std::string(text.substr(first, last - first + 1));
+    return std::string(Platform::Text::Trim(text, Platform::Text::AsciiWhiteSpace));
 }
 
 std::string FileNamePiece(std::string_view text) {

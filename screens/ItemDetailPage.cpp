@@ -3,6 +3,7 @@
 #include "app/RuntimeMarkup.h"
 #include "app/Texts.h"
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/forms/DependencyService.h"
 #include "platform/forms/Device.h"
 #include "platform/forms/NavigationPage.h"
@@ -20,7 +21,6 @@
 #include "views/ViewSupport.h"
 
 #include <algorithm>
-#include <cctype>
 
 using namespace Platform::Forms;
 using KVAR::ApiModels::ItemRecord;
@@ -31,14 +31,9 @@ using Platform::Media::MediaFile;
 
 namespace {
 
-std::string Lower(std::string text) {
-    std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // The card colour: the second for an entry whose status is the match text in any letter case.
 Color CardColourFor(const std::optional<std::string>& status) {
-    const bool matches = status && Lower(*status) == Texts::CardStatusMatchText;
+    const bool matches = status && Platform::Text::AsciiLower(*status) == Texts::CardStatusMatchText;
     return Color::FromHex(matches ? Texts::CardColourSecondHex : Texts::CardColourFirstHex);
 }
 

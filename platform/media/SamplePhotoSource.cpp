@@ -1,5 +1,6 @@
 #include "platform/media/SamplePhotoSource.h"
 
+#include "platform/core/Text.h"
 #include "platform/media/CameraError.h"
 #include "platform/media/FileRewrite.h"
 
@@ -12,8 +13,7 @@ namespace {
 
 bool IsJpegName(const std::filesystem::path& path)
 {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string extension = Platform::Text::AsciiLower(path.extension().string());
     return extension == ".jpg" || extension == ".jpeg";
 }
 
