@@ -27,15 +27,15 @@ std::shared_ptr<Grid> PageGrid(std::initializer_list<std::string_view> rows,
     return grid;
 }
 
-std::shared_ptr<Button> AddButton(Grid& grid, const MarkupHandlers& handlers, const ButtonSpec& spec) {
+std::shared_ptr<Button> AddButton(Grid& grid, const MarkupHandlers& handlers, const ButtonSpec& wanted) {
     auto button = std::make_shared<Button>();
-    if (!spec.Name.empty())
-        button->SetName(std::string(spec.Name));
-    button->SetStyle(Theme::StyleOf(spec.Style));
-    button->SetText(std::string(spec.Text));
-    if (!spec.Handler.empty())
-        handlers.Connect(*button, spec.Event, spec.Handler);
-    grid.Add(button, spec.Column, spec.Row);
+    if (!wanted.Name.empty())
+        button->SetName(std::string(wanted.Name));
+    button->SetStyle(Theme::StyleOf(wanted.Style));
+    button->SetText(std::string(wanted.Text));
+    if (!wanted.Handler.empty())
+        handlers.Connect(*button, wanted.Event, wanted.Handler);
+    grid.Add(button, wanted.Column, wanted.Row);
     return button;
 }
 

@@ -35,7 +35,7 @@ struct ButtonSpec {
 };
 std::shared_ptr<Platform::Forms::Button> AddButton(Platform::Forms::Grid& grid,
                                                    const Platform::Forms::MarkupHandlers& handlers,
-                                                   const ButtonSpec& spec);
+                                                   const ButtonSpec& wanted);
 
 // `handler` of `page` on `event`, holding the page weakly: a raise after the page has gone does nothing. The
 // subscription ends with the returned handle.
