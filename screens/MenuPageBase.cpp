@@ -22,6 +22,14 @@ std::shared_ptr<Label> MenuPageBase::MakeGreetingLabel() const {
     return Named(ViewSupport::MakeLabel(Texts::LabelStyleAccent, Texts::GreetingPlaceholder), names_.UserLabel);
 }
 
+void MenuPageBase::AddLogoutAndBack(Grid& grid, const MarkupHandlers& handlers, int firstRow) {
+    using ScreenSupport::AddButton;
+    AddButton(grid, handlers,
+              {.Text = Texts::LogoutCaption, .Style = Texts::ButtonStyleGrey, .Handler = "OnLogoutClicked", .Row = firstRow});
+    AddButton(grid, handlers,
+              {.Text = Texts::BackText, .Style = Texts::ButtonStyleGrey, .Handler = "OnBackClicked", .Row = firstRow + 1});
+}
+
 void MenuPageBase::SetContentUnderOverlay(std::shared_ptr<Grid> grid) {
     SetContent(BusyOverlayView::Embed(std::move(grid), std::make_shared<BusyOverlayView>(), names_.BusyOverlay));
 }

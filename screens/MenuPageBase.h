@@ -33,6 +33,9 @@ protected:
     Platform::Forms::MarkupHandlers Handlers();
     // The greeting label as the tree puts it in row 1.
     std::shared_ptr<Platform::Forms::Label> MakeGreetingLabel() const;
+    // The logout button in firstRow and the back button in the row under it, wired to the base's handlers.
+    static void AddLogoutAndBack(Platform::Forms::Grid& grid, const Platform::Forms::MarkupHandlers& handlers,
+                                 int firstRow);
     // The page's content: the grid under the busy overlay.
     void SetContentUnderOverlay(std::shared_ptr<Platform::Forms::Grid> grid);
     // Looks up the greeting label and the busy overlay once the tree is built.

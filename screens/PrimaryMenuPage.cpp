@@ -55,10 +55,7 @@ void PrimaryMenuPage::BuildElementTree(const MarkupHandlers& handlers) {
               {.Text = Texts::OverviewButtonText, .Style = Texts::ButtonStyleLight, .Handler = "OnOverviewClicked", .Row = 3});
     AddButton(*grid, handlers,
               {.Text = Texts::TakePhotoButtonText, .Style = Texts::ButtonStyleLight, .Handler = "OnTakePhotoClicked", .Row = 4});
-    AddButton(*grid, handlers,
-              {.Text = Texts::LogoutCaption, .Style = Texts::ButtonStyleGrey, .Handler = "OnLogoutClicked", .Row = 6});
-    AddButton(*grid, handlers,
-              {.Text = Texts::BackText, .Style = Texts::ButtonStyleGrey, .Handler = "OnBackClicked", .Row = 7});
+    AddLogoutAndBack(*grid, handlers, 6);
 
     SetContentUnderOverlay(grid);
 }

@@ -94,10 +94,7 @@ void SecondaryMenuPage::BuildElementTree(const MarkupHandlers& handlers) {
               {.Text = Texts::FirstFeatureCaption, .Style = Texts::ButtonStyleLight, .Handler = "OnCodeLookupClicked", .Row = 5});
     AddButton(*grid, handlers,
               {.Text = Texts::SecondFeatureCaption, .Style = Texts::ButtonStyleLight, .Handler = "OnShowRecordsClicked", .Row = 6});
-    AddButton(*grid, handlers,
-              {.Text = Texts::LogoutCaption, .Style = Texts::ButtonStyleGrey, .Handler = "OnLogoutClicked", .Row = 8});
-    AddButton(*grid, handlers,
-              {.Text = Texts::BackText, .Style = Texts::ButtonStyleGrey, .Handler = "OnBackClicked", .Row = 9});
+    AddLogoutAndBack(*grid, handlers, 8);
 
     SetContentUnderOverlay(grid);
 }
