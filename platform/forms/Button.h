@@ -21,9 +21,9 @@ public:
 
     FORMS_PROPERTY(std::string, Text)
     FORMS_PROPERTY(double, FontSize)
-    FORMS_SHARED_PROPERTY(TextElement, Color, TextColor)
-    FORMS_SHARED_PROPERTY(TextElement, std::string, FontFamily)
-    FORMS_SHARED_PROPERTY(TextElement, Forms::FontAttributes, FontAttributes)
+    FORMS_CARRIED_PROPERTY(TextElement, Color, TextColor)
+    FORMS_CARRIED_PROPERTY(TextElement, std::string, FontFamily)
+    FORMS_CARRIED_PROPERTY(TextElement, Forms::FontAttributes, FontAttributes)
     // -1: the platform's default.
     FORMS_PROPERTY(double, BorderWidth)
     FORMS_PROPERTY(Color, BorderColor)

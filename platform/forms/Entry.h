@@ -31,9 +31,9 @@ public:
     FORMS_PROPERTY(bool, IsPassword)
     FORMS_PROPERTY(Forms::Keyboard, Keyboard)
     FORMS_PROPERTY(double, FontSize)
-    FORMS_SHARED_PROPERTY(TextElement, Color, TextColor)
-    FORMS_SHARED_PROPERTY(TextElement, std::string, FontFamily)
-    FORMS_SHARED_PROPERTY(TextElement, TextAlignment, HorizontalTextAlignment)
+    FORMS_CARRIED_PROPERTY(TextElement, Color, TextColor)
+    FORMS_CARRIED_PROPERTY(TextElement, std::string, FontFamily)
+    FORMS_CARRIED_PROPERTY(TextElement, TextAlignment, HorizontalTextAlignment)
 
     // Raised for every change of Text, whoever made it.
     Event<TextChangedEventArgs> TextChanged;

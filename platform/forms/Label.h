@@ -19,10 +19,10 @@ public:
 
     FORMS_PROPERTY(std::string, Text)
     FORMS_PROPERTY(double, FontSize)
-    FORMS_SHARED_PROPERTY(TextElement, Color, TextColor)
-    FORMS_SHARED_PROPERTY(TextElement, std::string, FontFamily)
-    FORMS_SHARED_PROPERTY(TextElement, Forms::FontAttributes, FontAttributes)
-    FORMS_SHARED_PROPERTY(TextElement, TextAlignment, HorizontalTextAlignment)
+    FORMS_CARRIED_PROPERTY(TextElement, Color, TextColor)
+    FORMS_CARRIED_PROPERTY(TextElement, std::string, FontFamily)
+    FORMS_CARRIED_PROPERTY(TextElement, Forms::FontAttributes, FontAttributes)
+    FORMS_CARRIED_PROPERTY(TextElement, TextAlignment, HorizontalTextAlignment)
     FORMS_PROPERTY(TextAlignment, VerticalTextAlignment)
 };
 

@@ -17,13 +17,13 @@
 
 // The same, with the registered name given as a named text constant (the app keeps every fixed text in one
 // place); it must spell the member's name, since markup and bindings address `Class.Name` by it.
-#define FORMS_DEFINE_NAMED_PROPERTY(Class, Name, RegisteredName, Type, ...)                                       \
+#define FORMS_DEFINE_NAMED_PROPERTY(Class, Name, RegisteredName, Type, ...)                                      \
     static_assert(::std::string_view(RegisteredName) == #Name, "a property is registered under its member's name"); \
     const ::Platform::Forms::BindableProperty& Class::Name##Property() {                                         \
-        static const auto property =                                                                              \
-            ::Platform::Forms::BindableProperty::Create<Type>(RegisteredName, #Class, __VA_ARGS__);               \
-        return *property;                                                                                         \
-    }                                                                                                             \
+        static const auto property =                                                                             \
+            ::Platform::Forms::BindableProperty::Create<Type>(RegisteredName, #Class, __VA_ARGS__);              \
+        return *property;                                                                                        \
+    }                                                                                                            \
     FORMS_REGISTER_PROPERTY(Class, Name)
 
 // Attached properties are found through the type that defines them ("Grid.Row"), in the TypeRegistry.
