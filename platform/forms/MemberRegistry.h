@@ -17,9 +17,9 @@ namespace Platform::Forms {
 // from different places, so the rule puts their registrations in different places:
 // - A member is looked up on an object, so it is registered by a static object in the translation unit that
 //   defines the class's constructor or one of its virtual functions (the macros sit beside them): every object
-//   of the class brings that unit into the program, and its static objects run before main. Registering
-//   stores two function pointers; the property itself is made on the first look-up, so no registration
-//   depends on another library's statics, whatever order the units start in.
+//   of the class brings that unit into the program, and its static objects run before main (so no look-up
+//   runs from a static object). Registering stores a name or an accessor; the property itself is made on the
+//   first look-up, so no registration depends on another library's statics, whatever order the units start in.
 // - A type is looked up by a name in markup, before any object of it exists, so nothing would bring its unit
 //   into a program from a static library: types are registered by a start-up function the program calls
 //   (Forms::Init, the app's RegisterViewTypes), never by static objects.
