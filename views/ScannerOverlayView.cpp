@@ -6,13 +6,18 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
-#include "platform/forms/PropertyDefinition.h"
+#include "platform/forms/MemberRegistry.h"
 #include "platform/forms/StackLayout.h"
 #include "platform/forms/markup/MarkupHandlers.h"
 
 using namespace Platform::Forms;
 
 namespace {
+
+std::shared_ptr<const BindableProperty> CreateTextProperty(std::string_view name, std::string_view defaultText) {
+    return BindableProperty::Create<std::string>(std::string(name), "ScannerOverlayView", std::string(defaultText),
+                                                 BindingMode::OneWay);
+}
 
 std::shared_ptr<Label> OverlayText(const BindableProperty& property) {
     auto label = std::make_shared<Label>();
@@ -25,18 +30,24 @@ std::shared_ptr<Label> OverlayText(const BindableProperty& property) {
 
 } // namespace
 
-FORMS_DEFINE_NAMED_PROPERTY(ScannerOverlayView, TopText, Texts::TopTextPropertyName, std::string,
-                            std::string(Texts::ScannerOverlayDefaultTopText))
-FORMS_DEFINE_NAMED_PROPERTY(ScannerOverlayView, BottomText, Texts::BottomTextPropertyName, std::string,
-                            std::string(Texts::ScannerOverlayDefaultBottomText))
-
-ScannerOverlayView::ScannerOverlayView() {
+ScannerOverlayView::ScannerOverlayView()
+    : TopTextProperty(CreateTextProperty(Texts::TopTextPropertyName, Texts::ScannerOverlayDefaultTopText)),
+      BottomTextProperty(CreateTextProperty(Texts::BottomTextPropertyName, Texts::ScannerOverlayDefaultBottomText)) {
     SetBindingContext(ObjectRef(*this));
     MarkupHandlers handlers;
     handlers.Add("OnFirstButtonClicked", *this, &ScannerOverlayView::OnFirstButtonClicked)
         .Add("OnSecondButtonClicked", *this, &ScannerOverlayView::OnSecondButtonClicked);
     BuildTree(*this, handlers, &ScannerOverlayView::BuildElementTree);
     TopRow = FindNamedElement<RowDefinition>(*this, Texts::TopRowName);
+}
+
+// Its two text properties are made per view, so they cannot be registered with the class.
+const BindableProperty* ScannerOverlayView::FindProperty(std::string_view name) const {
+    if (name == TopTextProperty->Name())
+        return TopTextProperty.get();
+    if (name == BottomTextProperty->Name())
+        return BottomTextProperty.get();
+    return ContentView::FindProperty(name);
 }
 
 void ScannerOverlayView::BuildElementTree(const MarkupHandlers& handlers) {
@@ -68,8 +79,8 @@ void ScannerOverlayView::BuildElementTree(const MarkupHandlers& handlers) {
     buttons->Children().Add(second);
     grid->Add(buttons, 0, 1);
 
-    grid->Add(OverlayText(TopTextProperty()), 0, 2);
-    grid->Add(OverlayText(BottomTextProperty()), 0, 4);
+    grid->Add(OverlayText(*TopTextProperty), 0, 2);
+    grid->Add(OverlayText(*BottomTextProperty), 0, 4);
 
     SetContent(grid);
 }

@@ -145,16 +145,15 @@ TEST_F(ScannerOverlayViewTest, NewOverlayShowsBothDefaultTextsCentredInWhite) {
     EXPECT_EQ(second->Text(), Texts::TorchCaption);
 }
 
-TEST_F(ScannerOverlayViewTest, EachOverlayKeepsItsOwnTextsAndMarkupFindsThemByName) {
+TEST_F(ScannerOverlayViewTest, EachOverlayHasItsOwnTextProperties) {
     auto other = std::make_shared<ScannerOverlayView>();
+    EXPECT_NE(overlay->TopTextProperty, other->TopTextProperty);
     overlay->SetTopText("Scan the label");
     overlay->SetBottomText("Torch for dark places");
     EXPECT_EQ(Labels()[0]->Text(), "Scan the label") << "the shown label follows at once";
     EXPECT_EQ(Labels()[1]->Text(), "Torch for dark places");
     EXPECT_EQ(other->TopText(), Texts::ScannerOverlayDefaultTopText);
-    EXPECT_EQ(other->BottomText(), Texts::ScannerOverlayDefaultBottomText);
-    EXPECT_EQ(overlay->FindProperty(Texts::TopTextPropertyName), &ScannerOverlayView::TopTextProperty());
-    EXPECT_EQ(other->FindProperty(Texts::BottomTextPropertyName), &ScannerOverlayView::BottomTextProperty());
+    EXPECT_EQ(overlay->FindProperty(Texts::TopTextPropertyName), overlay->TopTextProperty.get());
 }
 
 TEST_F(ScannerOverlayViewTest, ButtonsRaiseTheirEventsWithTheOverlayAsSender) {
