@@ -7,7 +7,7 @@
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
-#include "platform/forms/MemberRegistry.h"
+#include "platform/forms/PropertyDefinition.h"
 #include "platform/forms/Page.h"
 #include "platform/forms/markup/MarkupHandlers.h"
 #include "services/ItemService.h"
@@ -20,20 +20,10 @@
 using namespace Platform::Forms;
 using KVAR::ApiModels::KvarRecord04;
 
-const BindableProperty& DetailCardView::ItemProperty() {
-    static const auto property =
-        BindableProperty::Create<std::shared_ptr<KvarRecord04>>(Texts::DetailItemPropertyName, "DetailCardView",
-                                                                std::make_shared<KvarRecord04>());
-    return *property;
-}
-FORMS_REGISTER_PROPERTY(DetailCardView, Item)
-
-const BindableProperty& DetailCardView::CardColorProperty() {
-    static const auto property = BindableProperty::Create<Color>(Texts::CardColorPropertyName, "DetailCardView",
-                                                                 Theme::Colour(Texts::NamedWhite));
-    return *property;
-}
-FORMS_REGISTER_PROPERTY(DetailCardView, CardColor)
+FORMS_DEFINE_NAMED_PROPERTY(DetailCardView, Item, Texts::DetailItemPropertyName, std::shared_ptr<KvarRecord04>,
+                            std::make_shared<KvarRecord04>())
+FORMS_DEFINE_NAMED_PROPERTY(DetailCardView, CardColor, Texts::CardColorPropertyName, Color,
+                            Theme::Colour(Texts::NamedWhite))
 
 DetailCardView::DetailCardView() {
     SetBindingContext(ObjectRef(*this));

@@ -5,6 +5,7 @@
 #include "platform/forms/Button.h"
 #include "platform/forms/Color.h"
 #include "platform/forms/ContentView.h"
+#include "platform/forms/PropertyAccessors.h"
 #include "platform/forms/StackLayout.h"
 #include "platform/forms/markup/MarkupHandlers.h"
 #include "platform/tasks/FireAndForget.h"
@@ -20,18 +21,12 @@ class DetailCardView : public Platform::Forms::ContentView {
 public:
     DetailCardView();
 
-    static const Platform::Forms::BindableProperty& ItemProperty();
-    static const Platform::Forms::BindableProperty& CardColorProperty();
-
-    std::shared_ptr<KVAR::ApiModels::KvarRecord04> Item() const {
-        return GetValue<std::shared_ptr<KVAR::ApiModels::KvarRecord04>>(ItemProperty());
-    }
+    FORMS_PROPERTY_READER(std::shared_ptr<KVAR::ApiModels::KvarRecord04>, Item)
     // Stores the entry, shows the action button unless the item or the entry hides actions, and appends one
     // label per line. Throws std::logic_error when ParentRecord is not set yet.
     void SetItem(std::shared_ptr<KVAR::ApiModels::KvarRecord04> value);
 
-    Platform::Forms::Color CardColor() const { return GetValue<Platform::Forms::Color>(CardColorProperty()); }
-    void SetCardColor(Platform::Forms::Color value) { SetValue(CardColorProperty(), value); }
+    FORMS_PROPERTY(Platform::Forms::Color, CardColor)
 
     // The item that owns the entry; not bindable.
     const std::shared_ptr<KVAR::ApiModels::ItemRecord>& ParentRecord() const { return parentRecord_; }

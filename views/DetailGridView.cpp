@@ -6,19 +6,14 @@
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
-#include "platform/forms/MemberRegistry.h"
+#include "platform/forms/PropertyDefinition.h"
 #include "views/ViewSupport.h"
 
 using namespace Platform::Forms;
 using KVAR::ApiModels::ItemRecord;
 
-const BindableProperty& DetailGridView::ItemProperty() {
-    static const auto property =
-        BindableProperty::Create<std::shared_ptr<ItemRecord>>(Texts::DetailItemPropertyName, "DetailGridView",
-                                                              std::make_shared<ItemRecord>());
-    return *property;
-}
-FORMS_REGISTER_PROPERTY(DetailGridView, Item)
+FORMS_DEFINE_NAMED_PROPERTY(DetailGridView, Item, Texts::DetailItemPropertyName, std::shared_ptr<ItemRecord>,
+                            std::make_shared<ItemRecord>())
 
 DetailGridView::DetailGridView() {
     SetBindingContext(ObjectRef(*this));

@@ -2,6 +2,7 @@
 
 #include "contracts/kvar/ItemRecord.h"
 #include "platform/forms/ContentView.h"
+#include "platform/forms/PropertyAccessors.h"
 
 #include <memory>
 
@@ -11,11 +12,7 @@ class DetailGridView : public Platform::Forms::ContentView {
 public:
     DetailGridView();
 
-    static const Platform::Forms::BindableProperty& ItemProperty();
-    std::shared_ptr<KVAR::ApiModels::ItemRecord> Item() const {
-        return GetValue<std::shared_ptr<KVAR::ApiModels::ItemRecord>>(ItemProperty());
-    }
-    void SetItem(std::shared_ptr<KVAR::ApiModels::ItemRecord> value) { SetValue(ItemProperty(), std::move(value)); }
+    FORMS_PROPERTY(std::shared_ptr<KVAR::ApiModels::ItemRecord>, Item)
 
 private:
     void BuildElementTree();

@@ -5,7 +5,7 @@
 #include "app/Theme.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
-#include "platform/forms/MemberRegistry.h"
+#include "platform/forms/PropertyDefinition.h"
 #include "platform/forms/markup/MarkupHandlers.h"
 #include "views/ViewSupport.h"
 
@@ -32,21 +32,12 @@ std::shared_ptr<Grid> FieldGrid(const BindableProperty& captionProperty, std::st
     return grid;
 }
 
-template <class T>
-std::shared_ptr<const BindableProperty> CreateProperty(std::string_view name, std::string_view owner, T defaultValue) {
-    return BindableProperty::Create<T>(std::string(name), std::string(owner), std::move(defaultValue));
-}
-
 } // namespace
 
 // DateFieldView
 
-const BindableProperty& DateFieldView::LabelProperty() {
-    static const auto property = CreateProperty(Texts::FieldLabelPropertyName, "DateFieldView",
-                                                std::string(Texts::DateFieldDefaultCaption));
-    return *property;
-}
-FORMS_REGISTER_PROPERTY(DateFieldView, Label)
+FORMS_DEFINE_NAMED_PROPERTY(DateFieldView, Label, Texts::FieldLabelPropertyName, std::string,
+                            std::string(Texts::DateFieldDefaultCaption))
 
 DateFieldView::DateFieldView() {
     SetBindingContext(ObjectRef(*this));
@@ -64,18 +55,9 @@ void DateFieldView::BuildElementTree() {
 
 // TextFieldView
 
-const BindableProperty& TextFieldView::LabelProperty() {
-    static const auto property =
-        CreateProperty(Texts::FieldLabelPropertyName, "TextFieldView", std::string(Texts::FieldDefaultCaption));
-    return *property;
-}
-FORMS_REGISTER_PROPERTY(TextFieldView, Label)
-
-const BindableProperty& TextFieldView::TextProperty() {
-    static const auto property = CreateProperty(Texts::FieldTextPropertyName, "TextFieldView", std::string());
-    return *property;
-}
-FORMS_REGISTER_PROPERTY(TextFieldView, Text)
+FORMS_DEFINE_NAMED_PROPERTY(TextFieldView, Label, Texts::FieldLabelPropertyName, std::string,
+                            std::string(Texts::FieldDefaultCaption))
+FORMS_DEFINE_NAMED_PROPERTY(TextFieldView, Text, Texts::FieldTextPropertyName, std::string, std::string())
 
 TextFieldView::TextFieldView() {
     SetBindingContext(ObjectRef(*this));
@@ -94,36 +76,13 @@ void TextFieldView::BuildElementTree() {
 
 // InputFieldView
 
-const BindableProperty& InputFieldView::LabelProperty() {
-    static const auto property =
-        CreateProperty(Texts::FieldLabelPropertyName, "InputFieldView", std::string(Texts::FieldDefaultCaption));
-    return *property;
-}
-FORMS_REGISTER_PROPERTY(InputFieldView, Label)
-
-const BindableProperty& InputFieldView::TextProperty() {
-    static const auto property = CreateProperty(Texts::FieldTextPropertyName, "InputFieldView", std::string());
-    return *property;
-}
-FORMS_REGISTER_PROPERTY(InputFieldView, Text)
-
-const BindableProperty& InputFieldView::IsEditableProperty() {
-    static const auto property = CreateProperty(Texts::IsEditablePropertyName, "InputFieldView", true);
-    return *property;
-}
-FORMS_REGISTER_PROPERTY(InputFieldView, IsEditable)
-
-const BindableProperty& InputFieldView::OptionsProperty() {
-    static const auto property = CreateProperty(Texts::OptionsPropertyName, "InputFieldView", std::vector<std::string>());
-    return *property;
-}
-FORMS_REGISTER_PROPERTY(InputFieldView, Options)
-
-const BindableProperty& InputFieldView::SelectedIndexProperty() {
-    static const auto property = CreateProperty(Texts::SelectedIndexPropertyName, "InputFieldView", 0);
-    return *property;
-}
-FORMS_REGISTER_PROPERTY(InputFieldView, SelectedIndex)
+FORMS_DEFINE_NAMED_PROPERTY(InputFieldView, Label, Texts::FieldLabelPropertyName, std::string,
+                            std::string(Texts::FieldDefaultCaption))
+FORMS_DEFINE_NAMED_PROPERTY(InputFieldView, Text, Texts::FieldTextPropertyName, std::string, std::string())
+FORMS_DEFINE_NAMED_PROPERTY(InputFieldView, IsEditable, Texts::IsEditablePropertyName, bool, true)
+FORMS_DEFINE_NAMED_PROPERTY(InputFieldView, Options, Texts::OptionsPropertyName, std::vector<std::string>,
+                            std::vector<std::string>())
+FORMS_DEFINE_NAMED_PROPERTY(InputFieldView, SelectedIndex, Texts::SelectedIndexPropertyName, int, 0)
 
 InputFieldView::InputFieldView() {
     SetBindingContext(ObjectRef(*this));

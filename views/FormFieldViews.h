@@ -5,6 +5,7 @@
 #include "platform/forms/DatePicker.h"
 #include "platform/forms/Entry.h"
 #include "platform/forms/Picker.h"
+#include "platform/forms/PropertyAccessors.h"
 
 #include <functional>
 #include <memory>
@@ -19,9 +20,7 @@ class DateFieldView : public Platform::Forms::ContentView {
 public:
     DateFieldView();
 
-    static const Platform::Forms::BindableProperty& LabelProperty();
-    std::string Label() const { return GetValue<std::string>(LabelProperty()); }
-    void SetLabel(std::string value) { SetValue(LabelProperty(), std::move(value)); }
+    FORMS_PROPERTY(std::string, Label)
 
     // The date chosen in ValuePicker; today until the user chooses another.
     Platform::DateTime Date() const { return ValuePicker->Date(); }
@@ -37,12 +36,8 @@ class TextFieldView : public Platform::Forms::ContentView {
 public:
     TextFieldView();
 
-    static const Platform::Forms::BindableProperty& LabelProperty();
-    static const Platform::Forms::BindableProperty& TextProperty();
-    std::string Label() const { return GetValue<std::string>(LabelProperty()); }
-    void SetLabel(std::string value) { SetValue(LabelProperty(), std::move(value)); }
-    std::string Text() const { return GetValue<std::string>(TextProperty()); }
-    void SetText(std::string value) { SetValue(TextProperty(), std::move(value)); }
+    FORMS_PROPERTY(std::string, Label)
+    FORMS_PROPERTY(std::string, Text)
 
     std::shared_ptr<Platform::Forms::Entry> ValueEntry;
 
@@ -58,23 +53,13 @@ public:
 
     InputFieldView();
 
-    static const Platform::Forms::BindableProperty& LabelProperty();
-    static const Platform::Forms::BindableProperty& TextProperty();
-    static const Platform::Forms::BindableProperty& IsEditableProperty();
-    static const Platform::Forms::BindableProperty& OptionsProperty();
-    static const Platform::Forms::BindableProperty& SelectedIndexProperty();
-
-    std::string Label() const { return GetValue<std::string>(LabelProperty()); }
-    void SetLabel(std::string value) { SetValue(LabelProperty(), std::move(value)); }
-    std::string Text() const { return GetValue<std::string>(TextProperty()); }
-    void SetText(std::string value) { SetValue(TextProperty(), std::move(value)); }
-    bool IsEditable() const { return GetValue<bool>(IsEditableProperty()); }
-    void SetIsEditable(bool value) { SetValue(IsEditableProperty(), value); }
-    int SelectedIndex() const { return GetValue<int>(SelectedIndexProperty()); }
-    void SetSelectedIndex(int value) { SetValue(SelectedIndexProperty(), value); }
+    FORMS_PROPERTY(std::string, Label)
+    FORMS_PROPERTY(std::string, Text)
+    FORMS_PROPERTY(bool, IsEditable)
+    FORMS_PROPERTY(int, SelectedIndex)
 
     // Until the first SetOptions, every view holds the one empty list created with the property.
-    std::vector<std::string> Options() const { return GetValue<std::vector<std::string>>(OptionsProperty()); }
+    FORMS_PROPERTY_READER(std::vector<std::string>, Options)
     // Switches to the picker for good, offers the options, and selects the current Text among them (-1 when it
     // is not one of them); with an empty Text the selection is left to the picker.
     void SetOptions(std::vector<std::string> value);

@@ -7,31 +7,17 @@
 #include "platform/forms/Device.h"
 #include "platform/forms/Grid.h"
 #include "platform/forms/Label.h"
-#include "platform/forms/MemberRegistry.h"
+#include "platform/forms/PropertyDefinition.h"
 #include "platform/forms/MessagingCenter.h"
 #include "platform/forms/markup/MarkupHandlers.h"
 
 using namespace Platform::Forms;
 
-const BindableProperty& PageHeaderView::TitleProperty() {
-    static const auto property = BindableProperty::Create<std::string>(
-        Texts::HeaderTitlePropertyName, "PageHeaderView", std::string(Texts::PrimaryMenuTitle));
-    return *property;
-}
-FORMS_REGISTER_PROPERTY(PageHeaderView, Title)
-
-const BindableProperty& PageHeaderView::FlagProperty() {
-    static const auto property = BindableProperty::Create<bool>(Texts::HeaderFlagPropertyName, "PageHeaderView", false);
-    return *property;
-}
-FORMS_REGISTER_PROPERTY(PageHeaderView, Flag)
-
-const BindableProperty& PageHeaderView::BarColorProperty() {
-    static const auto property = BindableProperty::Create<Color>(Texts::HeaderBarColorPropertyName, "PageHeaderView",
-                                                                 Color::FromHex(Texts::HeaderDefaultBarColourHex));
-    return *property;
-}
-FORMS_REGISTER_PROPERTY(PageHeaderView, BarColor)
+FORMS_DEFINE_NAMED_PROPERTY(PageHeaderView, Title, Texts::HeaderTitlePropertyName, std::string,
+                            std::string(Texts::PrimaryMenuTitle))
+FORMS_DEFINE_NAMED_PROPERTY(PageHeaderView, Flag, Texts::HeaderFlagPropertyName, bool, false)
+FORMS_DEFINE_NAMED_PROPERTY(PageHeaderView, BarColor, Texts::HeaderBarColorPropertyName, Color,
+                            Color::FromHex(Texts::HeaderDefaultBarColourHex))
 
 PageHeaderView::PageHeaderView() {
     SetBindingContext(ObjectRef(*this));

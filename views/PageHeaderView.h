@@ -4,6 +4,7 @@
 #include "platform/forms/ContentView.h"
 #include "platform/forms/GestureRecognizer.h"
 #include "platform/forms/Image.h"
+#include "platform/forms/PropertyAccessors.h"
 
 #include <memory>
 #include <string>
@@ -14,16 +15,9 @@ class PageHeaderView : public Platform::Forms::ContentView {
 public:
     PageHeaderView();
 
-    static const Platform::Forms::BindableProperty& TitleProperty();
-    static const Platform::Forms::BindableProperty& FlagProperty();
-    static const Platform::Forms::BindableProperty& BarColorProperty();
-
-    std::string Title() const { return GetValue<std::string>(TitleProperty()); }
-    void SetTitle(std::string value) { SetValue(TitleProperty(), std::move(value)); }
-    bool Flag() const { return GetValue<bool>(FlagProperty()); }
-    void SetFlag(bool value) { SetValue(FlagProperty(), value); }
-    Platform::Forms::Color BarColor() const { return GetValue<Platform::Forms::Color>(BarColorProperty()); }
-    void SetBarColor(Platform::Forms::Color value) { SetValue(BarColorProperty(), value); }
+    FORMS_PROPERTY(std::string, Title)
+    FORMS_PROPERTY(bool, Flag)
+    FORMS_PROPERTY(Platform::Forms::Color, BarColor)
 
     std::shared_ptr<Platform::Forms::Image> LogoImage;
 

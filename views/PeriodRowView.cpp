@@ -5,18 +5,14 @@
 #include "app/Theme.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
-#include "platform/forms/MemberRegistry.h"
+#include "platform/forms/PropertyDefinition.h"
 #include "views/ViewSupport.h"
 
 using namespace Platform::Forms;
 using KVAR::ApiModels::PeriodRequest;
 
-const BindableProperty& PeriodRowView::ItemProperty() {
-    static const auto property = BindableProperty::Create<std::shared_ptr<PeriodRequest>>(
-        Texts::RowItemPropertyName, "PeriodRowView", std::make_shared<PeriodRequest>());
-    return *property;
-}
-FORMS_REGISTER_PROPERTY(PeriodRowView, Item)
+FORMS_DEFINE_NAMED_PROPERTY(PeriodRowView, Item, Texts::RowItemPropertyName, std::shared_ptr<PeriodRequest>,
+                            std::make_shared<PeriodRequest>())
 
 PeriodRowView::PeriodRowView() {
     SetBindingContext(ObjectRef(*this));

@@ -3,6 +3,7 @@
 #include "contracts/kvar/PeriodRequest.h"
 #include "platform/forms/ContentView.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/PropertyAccessors.h"
 
 #include <memory>
 
@@ -12,10 +13,7 @@ class PeriodRowView : public Platform::Forms::ContentView {
 public:
     PeriodRowView();
 
-    static const Platform::Forms::BindableProperty& ItemProperty();
-    std::shared_ptr<KVAR::ApiModels::PeriodRequest> Item() const {
-        return GetValue<std::shared_ptr<KVAR::ApiModels::PeriodRequest>>(ItemProperty());
-    }
+    FORMS_PROPERTY_READER(std::shared_ptr<KVAR::ApiModels::PeriodRequest>, Item)
     // Stores the record and writes the labels from it; a null record is stored and leaves the labels as they are.
     void SetItem(std::shared_ptr<KVAR::ApiModels::PeriodRequest> value);
 

@@ -5,7 +5,7 @@
 #include "app/Theme.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Grid.h"
-#include "platform/forms/MemberRegistry.h"
+#include "platform/forms/PropertyDefinition.h"
 #include "views/ViewSupport.h"
 
 #include <string>
@@ -13,12 +13,8 @@
 using namespace Platform::Forms;
 using KVAR::ApiModels::KvarRecord07;
 
-const BindableProperty& QuantityRowView::ItemProperty() {
-    static const auto property = BindableProperty::Create<std::shared_ptr<KvarRecord07>>(
-        Texts::RowItemPropertyName, "QuantityRowView", std::make_shared<KvarRecord07>());
-    return *property;
-}
-FORMS_REGISTER_PROPERTY(QuantityRowView, Item)
+FORMS_DEFINE_NAMED_PROPERTY(QuantityRowView, Item, Texts::RowItemPropertyName, std::shared_ptr<KvarRecord07>,
+                            std::make_shared<KvarRecord07>())
 
 QuantityRowView::QuantityRowView() {
     SetBindingContext(ObjectRef(*this));

@@ -2,6 +2,7 @@
 
 #include "platform/forms/Color.h"
 #include "platform/forms/Enums.h"
+#include "platform/forms/PropertyAccessors.h"
 #include "platform/forms/TextElement.h"
 #include "platform/forms/View.h"
 
@@ -18,32 +19,15 @@ public:
 
     Button() = default;
 
-    static const BindableProperty& TextProperty();
-    static const BindableProperty& FontSizeProperty();
-    static const BindableProperty& BorderWidthProperty();
-    static const BindableProperty& BorderColorProperty();
-    static const BindableProperty& CornerRadiusProperty();
-    static const BindableProperty& TextColorProperty() { return TextElement::TextColorProperty(); }
-    static const BindableProperty& FontFamilyProperty() { return TextElement::FontFamilyProperty(); }
-    static const BindableProperty& FontAttributesProperty() { return TextElement::FontAttributesProperty(); }
-
-    std::string Text() const { return GetValue<std::string>(TextProperty()); }
-    void SetText(std::string value) { SetValue(TextProperty(), std::move(value)); }
-    Color TextColor() const { return GetValue<Color>(TextColorProperty()); }
-    void SetTextColor(Color value) { SetValue(TextColorProperty(), value); }
-    std::string FontFamily() const { return GetValue<std::string>(FontFamilyProperty()); }
-    void SetFontFamily(std::string value) { SetValue(FontFamilyProperty(), std::move(value)); }
-    double FontSize() const { return GetValue<double>(FontSizeProperty()); }
-    void SetFontSize(double value) { SetValue(FontSizeProperty(), value); }
-    Forms::FontAttributes FontAttributes() const { return GetValue<Forms::FontAttributes>(FontAttributesProperty()); }
-    void SetFontAttributes(Forms::FontAttributes value) { SetValue(FontAttributesProperty(), value); }
+    FORMS_PROPERTY(std::string, Text)
+    FORMS_PROPERTY(double, FontSize)
+    FORMS_CARRIED_PROPERTY(TextElement, Color, TextColor)
+    FORMS_CARRIED_PROPERTY(TextElement, std::string, FontFamily)
+    FORMS_CARRIED_PROPERTY(TextElement, Forms::FontAttributes, FontAttributes)
     // -1: the platform's default.
-    double BorderWidth() const { return GetValue<double>(BorderWidthProperty()); }
-    void SetBorderWidth(double value) { SetValue(BorderWidthProperty(), value); }
-    Color BorderColor() const { return GetValue<Color>(BorderColorProperty()); }
-    void SetBorderColor(Color value) { SetValue(BorderColorProperty(), value); }
-    int CornerRadius() const { return GetValue<int>(CornerRadiusProperty()); }
-    void SetCornerRadius(int value) { SetValue(CornerRadiusProperty(), value); }
+    FORMS_PROPERTY(double, BorderWidth)
+    FORMS_PROPERTY(Color, BorderColor)
+    FORMS_PROPERTY(int, CornerRadius)
 
     Event<EventArgs> Clicked;
     Event<EventArgs> Pressed;

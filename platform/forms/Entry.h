@@ -2,6 +2,7 @@
 
 #include "platform/forms/Color.h"
 #include "platform/forms/Enums.h"
+#include "platform/forms/PropertyAccessors.h"
 #include "platform/forms/TextElement.h"
 #include "platform/forms/View.h"
 
@@ -24,34 +25,15 @@ public:
 
     Entry() = default;
 
-    static const BindableProperty& TextProperty();
-    static const BindableProperty& PlaceholderProperty();
-    static const BindableProperty& IsPasswordProperty();
-    static const BindableProperty& KeyboardProperty();
-    static const BindableProperty& FontSizeProperty();
-    static const BindableProperty& TextColorProperty() { return TextElement::TextColorProperty(); }
-    static const BindableProperty& FontFamilyProperty() { return TextElement::FontFamilyProperty(); }
-    static const BindableProperty& HorizontalTextAlignmentProperty() {
-        return TextElement::HorizontalTextAlignmentProperty();
-    }
-
-    std::string Text() const { return GetValue<std::string>(TextProperty()); }
-    void SetText(std::string value) { SetValue(TextProperty(), std::move(value)); }
-    std::string Placeholder() const { return GetValue<std::string>(PlaceholderProperty()); }
-    void SetPlaceholder(std::string value) { SetValue(PlaceholderProperty(), std::move(value)); }
+    FORMS_PROPERTY(std::string, Text)
+    FORMS_PROPERTY(std::string, Placeholder)
     // A password entry shows its text masked.
-    bool IsPassword() const { return GetValue<bool>(IsPasswordProperty()); }
-    void SetIsPassword(bool value) { SetValue(IsPasswordProperty(), value); }
-    Forms::Keyboard Keyboard() const { return GetValue<Forms::Keyboard>(KeyboardProperty()); }
-    void SetKeyboard(Forms::Keyboard value) { SetValue(KeyboardProperty(), value); }
-    Color TextColor() const { return GetValue<Color>(TextColorProperty()); }
-    void SetTextColor(Color value) { SetValue(TextColorProperty(), value); }
-    std::string FontFamily() const { return GetValue<std::string>(FontFamilyProperty()); }
-    void SetFontFamily(std::string value) { SetValue(FontFamilyProperty(), std::move(value)); }
-    double FontSize() const { return GetValue<double>(FontSizeProperty()); }
-    void SetFontSize(double value) { SetValue(FontSizeProperty(), value); }
-    TextAlignment HorizontalTextAlignment() const { return GetValue<TextAlignment>(HorizontalTextAlignmentProperty()); }
-    void SetHorizontalTextAlignment(TextAlignment value) { SetValue(HorizontalTextAlignmentProperty(), value); }
+    FORMS_PROPERTY(bool, IsPassword)
+    FORMS_PROPERTY(Forms::Keyboard, Keyboard)
+    FORMS_PROPERTY(double, FontSize)
+    FORMS_CARRIED_PROPERTY(TextElement, Color, TextColor)
+    FORMS_CARRIED_PROPERTY(TextElement, std::string, FontFamily)
+    FORMS_CARRIED_PROPERTY(TextElement, TextAlignment, HorizontalTextAlignment)
 
     // Raised for every change of Text, whoever made it.
     Event<TextChangedEventArgs> TextChanged;

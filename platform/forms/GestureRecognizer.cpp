@@ -14,6 +14,8 @@ BindableProperty::Callbacks AtLeastOneTap() {
 
 } // namespace
 
+TapGestureRecognizer::TapGestureRecognizer() = default;
+
 FORMS_DEFINE_PROPERTY(TapGestureRecognizer, NumberOfTapsRequired, int, 1, BindingMode::OneWay, AtLeastOneTap())
 
 void TapGestureRecognizer::SendTapped(View& view) { Tapped.Raise(view, TappedEventArgs()); }

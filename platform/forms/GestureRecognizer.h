@@ -18,7 +18,8 @@ struct TappedEventArgs : EventArgs {
 // Tapped is the view, as the platform passes it.
 class TapGestureRecognizer : public GestureRecognizer {
 public:
-    TapGestureRecognizer() = default;
+    // Defined out of line: every recognizer then brings GestureRecognizer.cpp, and the names it registers, along.
+    TapGestureRecognizer();
 
     static const BindableProperty& NumberOfTapsRequiredProperty();
     int NumberOfTapsRequired() const { return GetValue<int>(NumberOfTapsRequiredProperty()); }

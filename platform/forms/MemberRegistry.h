@@ -12,9 +12,20 @@ namespace Platform::Forms {
 // once, next to its definition, by the macros of PropertyDefinition.h, so a class never lists its members a
 // second time and a forgotten line cannot hide one: BindableObject::FindProperty and FindEvent ask here.
 //
-// Registration runs while the program starts, from the translation unit that defines the member (which is
-// linked whenever its class is used); look-ups come later and are safe from any thread. A name is defined once
-// along a class chain: a class does not register a name its base already has.
+// How this registry and the TypeRegistry are filled (the one rule for both): a registration sits in code that
+// is certainly in the program, and has run, before the first look-up that can need it. The two look-ups start
+// from different places, so the rule puts their registrations in different places:
+// - A member is looked up on an object, so it is registered by a static object in the translation unit that
+//   defines the class's constructor or one of its virtual functions (the macros sit beside them): every object
+//   of the class brings that unit into the program, and its static objects run before main (so no look-up
+//   runs from a static object). Registering stores a name or an accessor; the property itself is made on the
+//   first look-up, so no registration depends on another library's statics, whatever order the units start in.
+// - A type is looked up by a name in markup, before any object of it exists, so nothing would bring its unit
+//   into a program from a static library: types are registered by a start-up function the program calls
+//   (Forms::Init, the app's RegisterViewTypes), never by static objects.
+// Static objects run on one thread before main; anything added later and every look-up hold the registry's
+// lock, so look-ups are safe from any thread. A name is defined once along a class chain: a class does not
+// register a name its base already has.
 class MemberRegistry {
 public:
     using IsInstanceFunction = bool (*)(const BindableObject&);

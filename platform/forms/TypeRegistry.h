@@ -24,8 +24,9 @@ struct ElementType {
 };
 
 // Element types by markup name ("Label", "Grid", an app view's class name). Built-in types are registered by
-// RegisterBuiltInTypes() (called by Forms::Init()), never by static constructors; the app registers its own
-// views the same way before markup needs them. Safe from any thread.
+// RegisterBuiltInTypes() (called by Forms::Init()); the app registers its own views the same way before markup
+// needs them. Why by start-up calls and never by static objects: the rule in MemberRegistry.h. Safe from any
+// thread.
 class TypeRegistry {
 public:
     static TypeRegistry& Instance();

@@ -24,6 +24,8 @@ BindableProperty::Callbacks StyleCallbacks() {
 
 } // namespace
 
+VisualElement::VisualElement() = default;
+
 FORMS_DEFINE_PROPERTY(VisualElement, IsVisible, bool, true)
 FORMS_DEFINE_PROPERTY(VisualElement, IsEnabled, bool, true)
 FORMS_DEFINE_PROPERTY(VisualElement, BackgroundColor, Color, Color::Default())

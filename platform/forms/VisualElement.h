@@ -62,7 +62,8 @@ public:
     virtual void Accept(ControlVisitor& visitor) = 0;
 
 protected:
-    VisualElement() = default;
+    // Defined out of line: every element then brings VisualElement.cpp, and the names it registers, along.
+    VisualElement();
 };
 
 } // namespace Platform::Forms

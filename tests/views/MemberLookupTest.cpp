@@ -16,6 +16,8 @@
 #include "platform/forms/Picker.h"
 #include "platform/forms/ScrollView.h"
 #include "platform/forms/StackLayout.h"
+#include "platform/forms/TextElement.h"
+#include "platform/forms/TypeRegistry.h"
 #include "platform/scanner/LandscapeScannerPage.h"
 #include "platform/scanner/ScannerDefaultOverlay.h"
 #include "views/BusyOverlayView.h"
@@ -27,8 +29,10 @@
 #include "views/QuantityRowView.h"
 #include "views/ScannerOverlayView.h"
 
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ViewTests {
@@ -86,6 +90,95 @@ TEST_F(MemberLookupTest, EveryRegisteredPropertyAndEventIsFoundByNameOnEveryElem
         }
         EXPECT_TRUE(carried) << "event " << entry.Name << " is on none of the elements";
     });
+}
+
+TEST_F(MemberLookupTest, EachNameResolvesThroughOneRegistrationOnEveryElement) {
+    auto elements = OneOfEachType();
+    elements.push_back(app);
+    std::vector<MemberRegistry::PropertyEntry> properties;
+    MemberRegistry::ForEachProperty([&](const MemberRegistry::PropertyEntry& entry) { properties.push_back(entry); });
+    std::vector<MemberRegistry::EventEntry> events;
+    MemberRegistry::ForEachEvent([&](const MemberRegistry::EventEntry& entry) { events.push_back(entry); });
+    for (const auto& element : elements) {
+        std::map<std::string, int> propertyRegistrations;
+        for (const auto& entry : properties)
+            if (entry.IsInstance(*element))
+                ++propertyRegistrations[entry.Property().Name()];
+        for (const auto& [name, count] : propertyRegistrations)
+            EXPECT_EQ(count, 1) << NameOf(*element) << "." << name << " is registered more than once";
+        std::map<std::string, int> eventRegistrations;
+        for (const auto& entry : events)
+            if (entry.Event(*element))
+                ++eventRegistrations[std::string(entry.Name)];
+        for (const auto& [name, count] : eventRegistrations)
+            EXPECT_EQ(count, 1) << NameOf(*element) << "." << name << " is registered more than once";
+    }
+}
+
+// The text controls share some members and not others; each finds by name exactly the ones it carries.
+TEST_F(MemberLookupTest, TextControlsFindTheTextMembersTheyCarryAndNoOthers) {
+    auto label = std::make_shared<Label>();
+    auto button = std::make_shared<Button>();
+    auto entry = std::make_shared<Entry>();
+    struct Case {
+        BindableObject* control;
+        const char* name;
+        const BindableProperty* expected;
+    };
+    const Case cases[] = {
+        {label.get(), "Text", &Label::TextProperty()},
+        {button.get(), "Text", &Button::TextProperty()},
+        {entry.get(), "Text", &Entry::TextProperty()},
+        {label.get(), "FontSize", &Label::FontSizeProperty()},
+        {button.get(), "FontSize", &Button::FontSizeProperty()},
+        {entry.get(), "FontSize", &Entry::FontSizeProperty()},
+        {label.get(), "TextColor", &TextElement::TextColorProperty()},
+        {button.get(), "TextColor", &TextElement::TextColorProperty()},
+        {entry.get(), "TextColor", &TextElement::TextColorProperty()},
+        {label.get(), "FontFamily", &TextElement::FontFamilyProperty()},
+        {button.get(), "FontFamily", &TextElement::FontFamilyProperty()},
+        {entry.get(), "FontFamily", &TextElement::FontFamilyProperty()},
+        {label.get(), "FontAttributes", &TextElement::FontAttributesProperty()},
+        {button.get(), "FontAttributes", &TextElement::FontAttributesProperty()},
+        {entry.get(), "FontAttributes", nullptr},
+        {label.get(), "HorizontalTextAlignment", &TextElement::HorizontalTextAlignmentProperty()},
+        {button.get(), "HorizontalTextAlignment", nullptr},
+        {entry.get(), "HorizontalTextAlignment", &TextElement::HorizontalTextAlignmentProperty()},
+        {label.get(), "VerticalTextAlignment", &Label::VerticalTextAlignmentProperty()},
+        {button.get(), "VerticalTextAlignment", nullptr},
+        {entry.get(), "VerticalTextAlignment", nullptr},
+        {entry.get(), "Placeholder", &Entry::PlaceholderProperty()},
+        {button.get(), "Placeholder", nullptr},
+        {button.get(), "BorderColor", &Button::BorderColorProperty()},
+        {label.get(), "BorderColor", nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.control->FindProperty(c.name), c.expected) << NameOf(*c.control) << "." << c.name;
+
+    // The accessors and the look-up by name reach the same value.
+    label->SetTextColor(Color::White());
+    entry->SetHorizontalTextAlignment(TextAlignment::End);
+    const auto* textColor = label->FindProperty("TextColor");
+    const auto* alignment = entry->FindProperty("HorizontalTextAlignment");
+    ASSERT_TRUE(textColor && alignment);
+    EXPECT_EQ(label->GetValue<Color>(*textColor), Color::White());
+    EXPECT_EQ(entry->GetValue<TextAlignment>(*alignment), TextAlignment::End);
+}
+
+// Markup names a type before any object of it exists, so each element type of the framework and of the app's
+// views must be known by its class name once the start-up registrations have run.
+TEST_F(MemberLookupTest, MarkupKnowsEveryFrameworkElementAndViewByItsClassName) {
+    constexpr std::string_view frameworkPrefix = "Platform::Forms::";
+    for (const auto& element : OneOfEachType()) {
+        std::string name = NameOf(*element);
+        if (name.starts_with(frameworkPrefix))
+            name.erase(0, frameworkPrefix.size());
+        else if (name.find("::") != std::string::npos)
+            continue; // a component's own element (the scanner's), never named in markup
+        const auto* type = TypeRegistry::Instance().Find(name);
+        ASSERT_NE(type, nullptr) << name << " is not registered as a type";
+        EXPECT_TRUE(type->IsInstance(*element)) << name;
+    }
 }
 
 TEST_F(MemberLookupTest, NamesResolveOnlyOnTheClassesThatHaveThem) {
