@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 namespace Platform::Desktop {
 namespace {
@@ -388,6 +389,55 @@ TEST_F(RendererTest, AChangedTextRepaintsOnlyItsLabel) {
     for (auto* control : {&WidgetOf(*page->Send), &WidgetOf(*page->Tile), &WidgetOf(*page->Header),
                           static_cast<QWidget*>(&WidgetOf(*page->Name))})
         EXPECT_EQ(counter.Painted[control], 0) << control->metaObject()->className();
+}
+
+// Rows added to a list that is shown already: each shows at its place, whether its container draws a
+// background (a widget of its own) or nothing (its children placed in the list's widget directly).
+TEST(RendererListTest, RowsAddedToAShownListShowAtTheirPlaces) {
+    StartOffscreen();
+    TestDriver driver;
+    auto page = PageWithScrollView("List");
+    auto application = std::make_shared<Application>();
+    application->SetMainPage(page);
+    driver.Start(application);
+    OffscreenScreen screen;
+    screen.Show(application);
+    auto rows = std::static_pointer_cast<StackLayout>(
+        std::static_pointer_cast<ScrollView>(std::static_pointer_cast<Grid>(page->Content())->Children()[1])->Content());
+    (void)screen.Render();
+
+    auto makeRow = [](const std::string& text, std::optional<Color> background) {
+        auto row = std::make_shared<Grid>();
+        if (background)
+            row->SetBackgroundColor(*background);
+        auto box = std::make_shared<BoxView>();
+        box->SetColor(Color::Green());
+        box->SetHorizontalOptions(LayoutOptions::Start());
+        row->Children().Add(box);
+        auto label = std::make_shared<Label>();
+        label->SetText(text);
+        Grid::SetColumn(*label, 1);
+        row->Children().Add(label);
+        return row;
+    };
+    auto tinted = makeRow("Tinted", Color::Red());
+    auto plain = makeRow("Plain", std::nullopt);
+    rows->Children().Add(tinted);
+    rows->Children().Add(plain);
+    driver.RunUntilIdle();
+    const QImage image = screen.Render();
+    for (const auto& row : {tinted, plain}) {
+        SCOPED_TRACE(std::static_pointer_cast<Label>(row->Children()[1])->Text());
+        const auto box = screen.Widget().ModelScreen().FrameOf(*row->Children()[0]);
+        EXPECT_EQ(image.pixelColor(static_cast<int>(box.X + box.Width / 2), static_cast<int>(box.Y + box.Height / 2)),
+                  ToQColor(Color::Green()));
+        auto* label = screen.Widget().WidgetFor(static_cast<VisualElement&>(*row->Children()[1]));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible());
+    }
+    const auto tintedFrame = screen.Widget().ModelScreen().FrameOf(*tinted);
+    EXPECT_EQ(image.pixelColor(static_cast<int>(tintedFrame.Right()) - 2, static_cast<int>(tintedFrame.Y) + 2),
+              ToQColor(Color::Red()));
 }
 
 } // namespace
