@@ -3,6 +3,7 @@
 #include "platform/desktop/ScreenWidget.h"
 #include "platform/desktop/Widgets.h"
 
+#include "platform/forms/AbsoluteLayout.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Button.h"
@@ -438,6 +439,66 @@ TEST(RendererListTest, RowsAddedToAShownListShowAtTheirPlaces) {
     const auto tintedFrame = screen.Widget().ModelScreen().FrameOf(*tinted);
     EXPECT_EQ(image.pixelColor(static_cast<int>(tintedFrame.Right()) - 2, static_cast<int>(tintedFrame.Y) + 2),
               ToQColor(Color::Red()));
+}
+
+// Layouts without a background draw nothing and have no widget of their own; what the model says of them
+// still holds on the screen: what they hold stacks beneath what comes after them, hides with them, is cut at
+// their edges, and their background shows once they get one.
+TEST(RendererListTest, LayoutsThatDrawNothingStillHideStackCutAndFill) {
+    StartOffscreen();
+    TestDriver driver;
+    auto box = [](Color colour) {
+        auto view = std::make_shared<BoxView>();
+        view->SetColor(colour);
+        return view;
+    };
+    // A holder at 0,100 (100 by 100) with a red box; a blue box over its right half, after it; a small
+    // clip (40 by 40) at 200,100 holding a green box twice its size.
+    auto holder = std::make_shared<AbsoluteLayout>();
+    holder->Add(box(Color::Red()), {0, 0, 100, 100});
+    auto clip = std::make_shared<AbsoluteLayout>();
+    clip->Add(box(Color::Green()), {0, 0, 80, 80});
+    auto layers = std::make_shared<AbsoluteLayout>();
+    layers->Add(holder, {0, 100, 100, 100});
+    layers->Add(box(Color::Blue()), {50, 100, 100, 100});
+    layers->Add(clip, {200, 100, 40, 40});
+    auto page = std::make_shared<ContentPage>();
+    page->SetContent(layers);
+    NavigationPage::SetHasNavigationBar(*page, false);
+    auto application = std::make_shared<Application>();
+    application->SetMainPage(page);
+    driver.Start(application);
+    OffscreenScreen screen;
+    screen.Show(application);
+    auto colourAt = [&](int x, int y) {
+        driver.RunUntilIdle();
+        return screen.Render().pixelColor(x, y).name().toStdString();
+    };
+    const auto red = ToQColor(Color::Red()).name().toStdString();
+    const auto blue = ToQColor(Color::Blue()).name().toStdString();
+    const auto green = ToQColor(Color::Green()).name().toStdString();
+    const auto yellow = ToQColor(Color::Yellow()).name().toStdString();
+    ASSERT_EQ(screen.Widget().WidgetFor(*holder), nullptr) << "a layout that draws nothing has no widget";
+    EXPECT_EQ(colourAt(25, 150), red);
+    EXPECT_EQ(colourAt(75, 150), blue);
+    EXPECT_EQ(colourAt(220, 120), green);
+    EXPECT_EQ(colourAt(260, 160), "#ffffff") << "the green box is cut at its layout's edge";
+
+    // Added in front of the red box, it still lies beneath the blue one.
+    holder->Add(box(Color::Yellow()), {0, 0, 100, 100});
+    EXPECT_EQ(colourAt(25, 150), yellow);
+    EXPECT_EQ(colourAt(75, 150), blue);
+
+    holder->SetIsVisible(false);
+    EXPECT_EQ(colourAt(25, 150), "#ffffff");
+    holder->SetIsVisible(true);
+    EXPECT_EQ(colourAt(25, 150), yellow);
+
+    // A background of its own: the layout draws it beneath its children, and still beneath the blue box.
+    holder->Children().Clear();
+    holder->SetBackgroundColor(Color::Red());
+    EXPECT_EQ(colourAt(25, 150), red);
+    EXPECT_EQ(colourAt(75, 150), blue);
 }
 
 } // namespace
