@@ -5,9 +5,9 @@
 #include "platform/forms/layout/LayoutMath.h"
 #include "platform/forms/layout/TextMeasurer.h"
 
-#include <map>
+#include <cstddef>
 #include <memory>
-#include <tuple>
+#include <vector>
 
 namespace Platform::Forms {
 
@@ -61,8 +61,20 @@ private:
     // Places a content view, page content or scroll content in its slot; scroll content may be taller.
     void LayOutContent(View* content, const Rectangle& slot, bool scrolls);
 
+    // What the pass measured, by element and constraints: an open-addressed table, as a pass measures each
+    // element once or twice and a node per entry would cost more than the sizes it keeps.
+    struct Measured {
+        const VisualElement* Element = nullptr;
+        double Width = 0;
+        double Height = 0;
+        Size Result;
+    };
+    const Size* FindMeasured(const VisualElement& element, double width, double height) const;
+    void Remember(const VisualElement& element, double width, double height, Size size);
+
     std::shared_ptr<const ITextMeasurer> measurer_;
-    std::map<std::tuple<const VisualElement*, double, double>, Size> measured_;
+    std::vector<Measured> measured_;
+    std::size_t measuredCount_ = 0;
 };
 
 } // namespace Platform::Forms
