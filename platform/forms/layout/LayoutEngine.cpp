@@ -97,34 +97,38 @@ std::size_t MeasuredSlot(const VisualElement* element, double width, double heig
 } // namespace
 
 const Size* LayoutEngine::FindMeasured(const VisualElement& element, double width, double height) const {
-    if (measured_.empty())
+    if (measuredSlots_.empty())
         return nullptr;
-    const std::size_t mask = measured_.size() - 1;
+    const std::size_t mask = measuredSlots_.size() - 1;
     for (std::size_t slot = MeasuredSlot(&element, width, height, mask);; slot = (slot + 1) & mask) {
-        const auto& entry = measured_[slot];
-        if (!entry.Element)
+        const auto position = measuredSlots_[slot];
+        if (position == 0)
             return nullptr;
+        const auto& entry = measured_[position - 1];
         if (entry.Element == &element && entry.Width == width && entry.Height == height)
             return &entry.Result;
     }
 }
 
-void LayoutEngine::Remember(const VisualElement& element, double width, double height, Size size) {
-    // At most half full, so that a search ends soon at an empty slot.
-    if ((measuredCount_ + 1) * 2 > measured_.size()) {
-        std::vector<Measured> old(std::max<std::size_t>(64, measured_.size() * 2));
-        old.swap(measured_);
-        measuredCount_ = 0;
-        for (const auto& entry : old)
-            if (entry.Element)
-                Remember(*entry.Element, entry.Width, entry.Height, entry.Result);
-    }
-    const std::size_t mask = measured_.size() - 1;
-    std::size_t slot = MeasuredSlot(&element, width, height, mask);
-    while (measured_[slot].Element)
+void LayoutEngine::PlaceMeasured(std::uint32_t position) {
+    const auto& entry = measured_[position];
+    const std::size_t mask = measuredSlots_.size() - 1;
+    std::size_t slot = MeasuredSlot(entry.Element, entry.Width, entry.Height, mask);
+    while (measuredSlots_[slot] != 0)
         slot = (slot + 1) & mask;
-    measured_[slot] = {&element, width, height, size};
-    ++measuredCount_;
+    measuredSlots_[slot] = position + 1;
+}
+
+void LayoutEngine::Remember(const VisualElement& element, double width, double height, Size size) {
+    measured_.push_back({&element, width, height, size});
+    // At most half full, so that a search ends soon at an empty slot.
+    if (measured_.size() * 2 > measuredSlots_.size()) {
+        measuredSlots_.assign(std::max<std::size_t>(64, measuredSlots_.size() * 2), 0);
+        for (std::size_t position = 0; position < measured_.size(); ++position)
+            PlaceMeasured(static_cast<std::uint32_t>(position));
+        return;
+    }
+    PlaceMeasured(static_cast<std::uint32_t>(measured_.size() - 1));
 }
 
 Size LayoutEngine::MeasureText(const std::string& text, const Font& font, double widthConstraint) const {

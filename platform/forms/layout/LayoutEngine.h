@@ -5,7 +5,8 @@
 #include "platform/forms/layout/LayoutMath.h"
 #include "platform/forms/layout/TextMeasurer.h"
 
-#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -61,8 +62,9 @@ private:
     // Places a content view, page content or scroll content in its slot; scroll content may be taller.
     void LayOutContent(View* content, const Rectangle& slot, bool scrolls);
 
-    // What the pass measured, by element and constraints: an open-addressed table, as a pass measures each
-    // element once or twice and a node per entry would cost more than the sizes it keeps.
+    // What the pass measured, by element and constraints. A pass over a long list measures tens of thousands
+    // of times: the sizes lie in blocks, found through an open-addressed table of their positions, rather than
+    // in a tree node each, or in one array that would be copied whole as it grows.
     struct Measured {
         const VisualElement* Element = nullptr;
         double Width = 0;
@@ -71,10 +73,12 @@ private:
     };
     const Size* FindMeasured(const VisualElement& element, double width, double height) const;
     void Remember(const VisualElement& element, double width, double height, Size size);
+    void PlaceMeasured(std::uint32_t position);
 
     std::shared_ptr<const ITextMeasurer> measurer_;
-    std::vector<Measured> measured_;
-    std::size_t measuredCount_ = 0;
+    std::deque<Measured> measured_;
+    // Position in measured_ plus one, 0 where empty; a power of two in size, at most half full.
+    std::vector<std::uint32_t> measuredSlots_;
 };
 
 } // namespace Platform::Forms
