@@ -3,6 +3,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
+
+#include <cmath>
 
 namespace Platform::Desktop {
 namespace {
@@ -21,13 +24,32 @@ QFont ClockFont() {
 DeviceOverlay::DeviceOverlay(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
+    UpdateMask();
 }
 
 void DeviceOverlay::SetInsets(const Forms::Thickness& insets) {
     if (insets_ == insets)
         return;
     insets_ = insets;
+    UpdateMask();
     update();
+}
+
+void DeviceOverlay::resizeEvent(QResizeEvent*) { UpdateMask(); }
+
+// It draws only in the insets: masked to them, it is not repainted with the page beneath it elsewhere.
+void DeviceOverlay::UpdateMask() {
+    QRegion drawn;
+    const int top = static_cast<int>(std::ceil(insets_.Top));
+    const int bottom = static_cast<int>(std::ceil(insets_.Bottom));
+    if (top > 0)
+        drawn += QRect(0, 0, width(), top);
+    if (bottom > 0)
+        drawn += QRect(0, height() - bottom, width(), bottom);
+    // An empty mask would mean none at all.
+    setVisible(!drawn.isEmpty());
+    if (!drawn.isEmpty())
+        setMask(drawn);
 }
 
 // The status bar sits in the middle of the top inset, clear of the notch.

@@ -21,8 +21,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void UpdateMask();
     QRectF StatusBar() const;
     QRectF Battery() const;
     QRectF Indicator() const;

@@ -75,6 +75,20 @@ void MakeContainer(RenderNode& node, QWidget* host, QColor fallback = {}) {
     node.Refresh = [widget, element, fallback] { widget->SetFill(ToQColor(element->BackgroundColor(), fallback)); };
 }
 
+bool Fills(const QColor& color) { return color.isValid() && color.alpha() > 0; }
+
+// A layout or content view that has no background shows only its children: they go in host directly.
+void MakeLayoutContainer(RenderNode& node, QWidget* host) {
+    auto* element = node.Element;
+    if (node.OwnWidget || Fills(ToQColor(element->BackgroundColor()))) {
+        MakeContainer(node, host);
+        return;
+    }
+    node.Host = host;
+    node.HoldsChildren = true;
+    node.NeedsWidget = [element] { return Fills(ToQColor(element->BackgroundColor())); };
+}
+
 // The navigation bar over a navigation page's current page, when that page has one: its title, and a back
 // button above the stack's root.
 class NavigationBar final : public QWidget {
@@ -367,8 +381,8 @@ void ElementWidgets::Create(RenderNode& node, QWidget* host, std::function<void(
         [&](BoxView& box) { MakeBox(node, host, box); },
         [&](ScrollView& scrollView) { MakeScroll(node, host, scrollView); },
         // Layouts and content views draw only their background; their children have widgets of their own.
-        [&](Layout&) { MakeContainer(node, host); },
-        [&](ContentView&) { MakeContainer(node, host); },
+        [&](Layout&) { MakeLayoutContainer(node, host); },
+        [&](ContentView&) { MakeLayoutContainer(node, host); },
         // A page is white where nothing covers it, as on the phone.
         [&](ContentPage&) { MakeContainer(node, host, Qt::white); },
         [&](NavigationPage& navigation) { MakeNavigation(node, host, navigation); },

@@ -11,7 +11,8 @@ struct RenderNode;
 }
 
 // The widget of each kind of element: creates it inside host, wires the user's input on it back into the
-// element, and fills in what the node needs to follow the element (see RenderNode).
+// element, and fills in what the node needs to follow the element (see RenderNode). A container that draws
+// nothing gets no widget.
 class ElementWidgets {
 public:
     // relayout asks for a layout pass, for changes that do not come as property changes (a picker's items).

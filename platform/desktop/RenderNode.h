@@ -19,9 +19,16 @@ struct RenderNode {
     RenderNode* Parent = nullptr;
 
     // The element's widget, and the widget its children's widgets go in (the same, or a scroll view's canvas).
+    // A container that draws nothing has no widget: its children's widgets go in its parent's host, at its
+    // place there (Place), so that a change of one of them does not repaint a stack of empty containers too.
+    // It gets a widget when it starts to draw (NeedsWidget) or when a child reaches out of it, which a widget
+    // of its own has to cut.
     QWidget* Widget = nullptr;
     QWidget* Host = nullptr;
     bool HoldsChildren = false;
+    QRect Place;
+    std::function<bool()> NeedsWidget;
+    bool OwnWidget = false;
     // Whether touches pass through (the element's or an ancestor's InputTransparent).
     bool Transparent = false;
 

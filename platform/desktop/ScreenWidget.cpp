@@ -37,6 +37,74 @@ QRect ToRect(const Forms::Rectangle& frame) {
     return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
+using Node = Detail::RenderNode;
+
+// The widgets of a node that lie in its host, in the model's order: its own, or its children's when it has none.
+void CollectWidgets(const Node& node, std::vector<QWidget*>& widgets) {
+    if (node.Widget) {
+        widgets.push_back(node.Widget);
+        return;
+    }
+    for (const auto& child : node.Children)
+        if (child)
+            CollectWidgets(*child, widgets);
+}
+
+QWidget* FirstWidget(const Node& node) {
+    if (node.Widget)
+        return node.Widget;
+    for (const auto& child : node.Children)
+        if (child)
+            if (auto* widget = FirstWidget(*child))
+                return widget;
+    return nullptr;
+}
+
+void DropWidgets(Node& node) {
+    if (node.Widget) {
+        node.Widget->hide();
+        node.Widget->deleteLater();
+        return;
+    }
+    for (auto& child : node.Children)
+        if (child)
+            DropWidgets(*child);
+}
+
+// Whether the model shows the element of a node with a widget, and lets it be used: a container without a
+// widget hides and disables what it holds through their widgets.
+std::pair<bool, bool> ShownAndEnabled(const Node& node) {
+    bool visible = node.Element->IsVisible();
+    bool enabled = node.Element->IsEnabled();
+    for (const Node* at = node.Parent; at && !at->Widget; at = at->Parent) {
+        visible = visible && at->Element->IsVisible();
+        enabled = enabled && at->Element->IsEnabled();
+    }
+    return {visible, enabled};
+}
+
+// Where a child's widget goes in the host of its container without a widget.
+QRect PlaceIn(const Node& container, const Forms::Rectangle& frame) {
+    return ToRect(frame).translated(container.Place.topLeft());
+}
+
+// A container without a widget cuts nothing: it needs one when it draws, or when a shown child reaches out.
+bool WantsWidget(const Node& node) {
+    if (node.NeedsWidget && node.NeedsWidget())
+        return true;
+    for (const auto& child : node.Children) {
+        if (!child || !child->Element->IsVisible())
+            continue;
+        const auto frame = child->Element->Bounds();
+        if (frame.Width < 0 || frame.Height < 0)
+            continue;
+        const QRect place = PlaceIn(node, frame);
+        if (!place.isEmpty() && !node.Place.contains(place))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 ScreenWidget::ScreenWidget(QWidget* parent) : QWidget(parent), deviceOverlay_(new DeviceOverlay(this)) {
@@ -97,6 +165,7 @@ void ScreenWidget::Sync() {
     SyncRoot();
     if (root_)
         screen_.LayOut(static_cast<Forms::Page&>(*root_->Element));
+    GiveWidgets();
     static_cast<DeviceOverlay*>(deviceOverlay_)->SetInsets(screen_.SafeAreaInsets());
     // Layout may have changed the model's state only through frames; anything posted by the changes it made
     // waits for the next turn.
@@ -136,9 +205,13 @@ QImage ScreenWidget::Render() {
 
 void ScreenWidget::ForEachShown(const std::function<void(const Forms::VisualElement&, QWidget&)>& visit) const {
     std::function<void(const Node&)> walk = [&](const Node& node) {
-        if (!node.Widget->isVisibleTo(this))
+        if (node.Widget) {
+            if (!node.Widget->isVisibleTo(this))
+                return;
+            visit(*node.Element, *node.Widget);
+        } else if (!node.Element->IsVisible()) {
             return;
-        visit(*node.Element, *node.Widget);
+        }
         for (const auto& child : node.Children)
             if (child)
                 walk(*child);
@@ -149,9 +222,11 @@ void ScreenWidget::ForEachShown(const std::function<void(const Forms::VisualElem
 
 std::vector<QRectF> ScreenWidget::DeviceMarks() const { return static_cast<DeviceOverlay*>(deviceOverlay_)->Marks(); }
 
-std::unique_ptr<Detail::RenderNode> ScreenWidget::Build(Forms::VisualElement& element, Node* parent, QWidget* host) {
+std::unique_ptr<Detail::RenderNode> ScreenWidget::Build(Forms::VisualElement& element, Node* parent, QWidget* host,
+                                                       bool ownWidget) {
     auto node = std::make_unique<Node>();
     node->Element = &element;
+    node->OwnWidget = ownWidget;
     node->Keep = std::static_pointer_cast<Forms::VisualElement>(element.shared_from_this());
     node->Parent = parent;
     nodes_[&element] = node.get();
@@ -182,7 +257,8 @@ std::unique_ptr<Detail::RenderNode> ScreenWidget::Build(Forms::VisualElement& el
         node->Refresh();
     ApplyCommon(*node);
     node->Transparent = element.InputTransparent() || (parent && parent->Transparent);
-    node->Widget->setAttribute(Qt::WA_TransparentForMouseEvents, node->Transparent);
+    if (node->Widget)
+        node->Widget->setAttribute(Qt::WA_TransparentForMouseEvents, node->Transparent);
     ApplyGeometry(*node);
     if (node->HoldsChildren)
         for (const auto& child : Forms::VisualChildren(element))
@@ -200,38 +276,107 @@ void ScreenWidget::SyncChildren(Node& node) {
     auto wanted = Forms::VisualChildren(*node.Element);
     std::vector<std::unique_ptr<Node>> next;
     next.reserve(wanted.size());
-    // New widgets go on top of their siblings; when that is not where the model puts them, or kept children
-    // changed places, the siblings are stacked again in the model's order.
+    // New widgets go on top of what is in the host, and are then put beneath the widgets the model puts above
+    // them; when kept children changed places, the host's widgets are stacked again in the model's order.
     bool restack = false;
-    bool builtOne = false;
+    std::vector<std::size_t> built;
     std::ptrdiff_t lastKept = -1;
     for (const auto& child : wanted) {
         auto kept = std::find_if(node.Children.begin(), node.Children.end(),
                                  [&](const auto& existing) { return existing && existing->Element == child.get(); });
         if (kept != node.Children.end()) {
             const auto index = kept - node.Children.begin();
-            restack = restack || builtOne || index < lastKept;
+            restack = restack || index < lastKept;
             lastKept = index;
             next.push_back(std::move(*kept));
         } else {
+            built.push_back(next.size());
             next.push_back(Build(*child, &node, node.Host));
-            next.back()->Widget->setVisible(child->IsVisible());
-            builtOne = true;
+            ShowAsModel(*next.back());
         }
     }
     for (auto& old : node.Children) {
         if (!old)
             continue;
         Forget(*old);
-        old->Widget->hide();
-        old->Widget->deleteLater();
+        DropWidgets(*old);
     }
     node.Children = std::move(next);
-    if (restack)
-        for (const auto& child : node.Children)
-            child->Widget->raise();
+    if (restack) {
+        Node* owner = &node;
+        while (!owner->Widget && owner->Parent)
+            owner = owner->Parent;
+        std::vector<QWidget*> widgets;
+        for (const auto& child : owner->Children)
+            CollectWidgets(*child, widgets);
+        for (auto* widget : widgets)
+            widget->raise();
+    } else {
+        // Last first: each goes beneath later siblings that are in their places already.
+        for (auto index = built.rbegin(); index != built.rend(); ++index)
+            PlaceBuilt(*node.Children[*index]);
+    }
     if (node.ChildrenChanged)
         node.ChildrenChanged();
+}
+
+void ScreenWidget::ShowAsModel(Node& node) {
+    if (!node.Widget) {
+        for (auto& child : node.Children)
+            if (child)
+                ShowAsModel(*child);
+        return;
+    }
+    node.Widget->setVisible(ShownAndEnabled(node).first);
+}
+
+void ScreenWidget::PlaceBuilt(Node& node) {
+    QWidget* above = nullptr;
+    for (const Node* at = &node; !above && at->Parent; at = at->Parent) {
+        const auto& siblings = at->Parent->Children;
+        auto self = std::find_if(siblings.begin(), siblings.end(), [&](const auto& child) { return child.get() == at; });
+        for (auto later = self == siblings.end() ? self : self + 1; !above && later != siblings.end(); ++later)
+            if (*later)
+                above = FirstWidget(**later);
+        // Past a container with a widget, the widgets lie in another host.
+        if (at->Parent->Widget)
+            break;
+    }
+    if (!above)
+        return;
+    std::vector<QWidget*> widgets;
+    CollectWidgets(node, widgets);
+    for (auto* widget : widgets)
+        widget->stackUnder(above);
+}
+
+void ScreenWidget::WantWidget(Node& node) {
+    wantWidgets_.push_back(node.Element);
+    ScheduleLayout();
+}
+
+void ScreenWidget::GiveWidgets() {
+    // A container built again may find that one inside it needs a widget too.
+    while (!wantWidgets_.empty()) {
+        auto wanted = std::move(wantWidgets_);
+        wantWidgets_.clear();
+        for (const auto* element : wanted) {
+            auto* node = Find(element);
+            if (!node || node->Widget || !node->Parent || !WantsWidget(*node))
+                continue;
+            Node& parent = *node->Parent;
+            auto at = std::find_if(parent.Children.begin(), parent.Children.end(),
+                                   [&](const auto& child) { return child.get() == node; });
+            if (at == parent.Children.end())
+                continue;
+            Forget(*node);
+            DropWidgets(*node);
+            auto rebuilt = Build(*node->Element, &parent, parent.Host, true);
+            ShowAsModel(*rebuilt);
+            *at = std::move(rebuilt);
+            PlaceBuilt(**at);
+        }
+    }
 }
 
 void ScreenWidget::Forget(Node& node) {
@@ -275,6 +420,8 @@ void ScreenWidget::OnPropertyChanged(Forms::VisualElement* element, std::string_
     }
     if (node->Refresh)
         node->Refresh();
+    if (!node->Widget && node->NeedsWidget && node->NeedsWidget())
+        WantWidget(*node);
     // A page's title and navigation bar show in the navigation page above it.
     if (node->Parent && node->Parent->Refresh && (name == "Title" || name == "HasNavigationBar"))
         node->Parent->Refresh();
@@ -283,10 +430,15 @@ void ScreenWidget::OnPropertyChanged(Forms::VisualElement* element, std::string_
 }
 
 void ScreenWidget::ApplyCommon(Node& node) {
-    const bool visible = node.Element->IsVisible();
+    if (!node.Widget) {
+        for (auto& child : node.Children)
+            if (child)
+                ApplyCommon(*child);
+        return;
+    }
+    const auto [visible, enabled] = ShownAndEnabled(node);
     if (node.Widget->isVisibleTo(node.Widget->parentWidget()) != visible)
         node.Widget->setVisible(visible);
-    const bool enabled = node.Element->IsEnabled();
     if (node.Widget->isEnabled() != enabled && node.Widget->testAttribute(Qt::WA_Disabled) == enabled)
         node.Widget->setEnabled(enabled);
 }
@@ -295,7 +447,8 @@ void ScreenWidget::ApplyInputTransparency(Node& node, bool inherited) {
     // Qt passes a press through a transparent widget but not through its children; the model lets it through
     // the whole subtree.
     node.Transparent = inherited || node.Element->InputTransparent();
-    node.Widget->setAttribute(Qt::WA_TransparentForMouseEvents, node.Transparent);
+    if (node.Widget)
+        node.Widget->setAttribute(Qt::WA_TransparentForMouseEvents, node.Transparent);
     for (auto& child : node.Children)
         ApplyInputTransparency(*child, node.Transparent);
 }
@@ -304,9 +457,22 @@ void ScreenWidget::ApplyGeometry(Node& node) {
     const auto frame = node.Element->Bounds();
     if (frame.Width < 0 || frame.Height < 0)
         return;
-    const QRect rect = ToRect(frame);
-    if (node.Widget->geometry() != rect)
-        node.Widget->setGeometry(rect);
+    Node* parent = node.Parent;
+    const bool inContainerWithoutWidget = parent && !parent->Widget;
+    const QRect rect = inContainerWithoutWidget ? PlaceIn(*parent, frame) : ToRect(frame);
+    // Checked again once the layout is done: while it runs, the container may have its new frame already and
+    // the child its old one.
+    if (inContainerWithoutWidget && !rect.isEmpty() && !parent->Place.contains(rect))
+        WantWidget(*parent);
+    if (node.Widget) {
+        if (node.Widget->geometry() != rect)
+            node.Widget->setGeometry(rect);
+    } else if (node.Place != rect) {
+        node.Place = rect;
+        for (auto& child : node.Children)
+            if (child)
+                ApplyGeometry(*child);
+    }
     if (node.FrameChanged)
         node.FrameChanged();
     if (node.Parent && node.Parent->FrameChanged && node.Parent->Host != node.Parent->Widget)

@@ -64,7 +64,8 @@ private:
     using Node = Detail::RenderNode;
 
     void SyncRoot();
-    std::unique_ptr<Node> Build(Forms::VisualElement& element, Node* parent, QWidget* host);
+    // ownWidget: the element gets a widget even where it would draw nothing.
+    std::unique_ptr<Node> Build(Forms::VisualElement& element, Node* parent, QWidget* host, bool ownWidget = false);
     void CreateWidget(Node& node, QWidget* host);
     void SyncChildren(Node& node);
     void Forget(Node& node);
@@ -74,6 +75,12 @@ private:
     void ApplyInputTransparency(Node& node, bool inherited);
     void ScheduleLayout();
     Node* Find(const Forms::VisualElement* element) const;
+    // Containers without a widget that need one now: they are built again, with one.
+    void WantWidget(Node& node);
+    void GiveWidgets();
+    // Puts the widgets of a node built after its siblings where the model's order puts them in the host.
+    void PlaceBuilt(Node& node);
+    void ShowAsModel(Node& node);
 
     Forms::Screen screen_;
     std::weak_ptr<Forms::Application> application_;
@@ -81,6 +88,7 @@ private:
     std::unique_ptr<Node> root_;
     std::unordered_map<const Forms::VisualElement*, Node*> nodes_;
     QWidget* deviceOverlay_;
+    std::vector<const Forms::VisualElement*> wantWidgets_;
     bool layoutPending_ = false;
     QPointF pressedAt_;
     bool pressed_ = false;

@@ -34,6 +34,8 @@ void FillWidget::SetFill(const QColor& color) {
     if (fill_ == color)
         return;
     fill_ = color;
+    // Covering every pixel, the widget spares Qt the repaint of what lies beneath it when it or a child changes.
+    setAttribute(Qt::WA_OpaquePaintEvent, fill_.isValid() && fill_.alpha() == 255);
     update();
 }
 

@@ -17,7 +17,9 @@
 #include "platform/forms/StackLayout.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -65,17 +67,68 @@ LayoutEngine::LayoutEngine(std::shared_ptr<const ITextMeasurer> measurer) : meas
 Size LayoutEngine::Measure(VisualElement& element, double widthConstraint, double heightConstraint) {
     if (!element.IsVisible())
         return {};
-    auto key = std::tuple(static_cast<const VisualElement*>(&element), widthConstraint, heightConstraint);
-    if (auto found = measured_.find(key); found != measured_.end())
-        return found->second;
+    if (const auto* found = FindMeasured(element, widthConstraint, heightConstraint))
+        return *found;
 
     double widthRequest = element.WidthRequest();
     double heightRequest = element.HeightRequest();
     auto content = MeasureContent(element, widthRequest >= 0 ? widthRequest : widthConstraint,
                                   heightRequest >= 0 ? heightRequest : heightConstraint);
     Size size{widthRequest >= 0 ? widthRequest : content.Width, heightRequest >= 0 ? heightRequest : content.Height};
-    measured_.emplace(key, size);
+    Remember(element, widthConstraint, heightConstraint, size);
     return size;
+}
+
+namespace {
+
+std::size_t MeasuredSlot(const VisualElement* element, double width, double height, std::size_t mask) {
+    // Adding zero makes -0 and 0 hash alike, as they compare.
+    auto mix = [](std::uint64_t hash, std::uint64_t value) {
+        hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+        return hash;
+    };
+    std::uint64_t hash = reinterpret_cast<std::uintptr_t>(element) >> 4;
+    hash = mix(hash, std::bit_cast<std::uint64_t>(width + 0.0));
+    hash = mix(hash, std::bit_cast<std::uint64_t>(height + 0.0));
+    hash *= 0xff51afd7ed558ccdULL;
+    return static_cast<std::size_t>(hash ^ (hash >> 32)) & mask;
+}
+
+} // namespace
+
+const Size* LayoutEngine::FindMeasured(const VisualElement& element, double width, double height) const {
+    if (measuredSlots_.empty())
+        return nullptr;
+    const std::size_t mask = measuredSlots_.size() - 1;
+    for (std::size_t slot = MeasuredSlot(&element, width, height, mask);; slot = (slot + 1) & mask) {
+        const auto position = measuredSlots_[slot];
+        if (position == 0)
+            return nullptr;
+        const auto& entry = measured_[position - 1];
+        if (entry.Element == &element && entry.Width == width && entry.Height == height)
+            return &entry.Result;
+    }
+}
+
+void LayoutEngine::PlaceMeasured(std::uint32_t position) {
+    const auto& entry = measured_[position];
+    const std::size_t mask = measuredSlots_.size() - 1;
+    std::size_t slot = MeasuredSlot(entry.Element, entry.Width, entry.Height, mask);
+    while (measuredSlots_[slot] != 0)
+        slot = (slot + 1) & mask;
+    measuredSlots_[slot] = position + 1;
+}
+
+void LayoutEngine::Remember(const VisualElement& element, double width, double height, Size size) {
+    measured_.push_back({&element, width, height, size});
+    // At most half full, so that a search ends soon at an empty slot.
+    if (measured_.size() * 2 > measuredSlots_.size()) {
+        measuredSlots_.assign(std::max<std::size_t>(64, measuredSlots_.size() * 2), 0);
+        for (std::size_t position = 0; position < measured_.size(); ++position)
+            PlaceMeasured(static_cast<std::uint32_t>(position));
+        return;
+    }
+    PlaceMeasured(static_cast<std::uint32_t>(measured_.size() - 1));
 }
 
 Size LayoutEngine::MeasureText(const std::string& text, const Font& font, double widthConstraint) const {

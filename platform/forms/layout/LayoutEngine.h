@@ -5,9 +5,10 @@
 #include "platform/forms/layout/LayoutMath.h"
 #include "platform/forms/layout/TextMeasurer.h"
 
-#include <map>
+#include <cstdint>
+#include <deque>
 #include <memory>
-#include <tuple>
+#include <vector>
 
 namespace Platform::Forms {
 
@@ -61,8 +62,23 @@ private:
     // Places a content view, page content or scroll content in its slot; scroll content may be taller.
     void LayOutContent(View* content, const Rectangle& slot, bool scrolls);
 
+    // What the pass measured, by element and constraints. A pass over a long list measures tens of thousands
+    // of times: the sizes lie in blocks, found through an open-addressed table of their positions, rather than
+    // in a tree node each, or in one array that would be copied whole as it grows.
+    struct Measured {
+        const VisualElement* Element = nullptr;
+        double Width = 0;
+        double Height = 0;
+        Size Result;
+    };
+    const Size* FindMeasured(const VisualElement& element, double width, double height) const;
+    void Remember(const VisualElement& element, double width, double height, Size size);
+    void PlaceMeasured(std::uint32_t position);
+
     std::shared_ptr<const ITextMeasurer> measurer_;
-    std::map<std::tuple<const VisualElement*, double, double>, Size> measured_;
+    std::deque<Measured> measured_;
+    // Position in measured_ plus one, 0 where empty; a power of two in size, at most half full.
+    std::vector<std::uint32_t> measuredSlots_;
 };
 
 } // namespace Platform::Forms

@@ -16,9 +16,11 @@
 #include "platform/desktop/Widgets.h"
 
 #include "platform/forms/Button.h"
+#include "platform/forms/ContentView.h"
 #include "platform/forms/Entry.h"
 #include "platform/forms/Image.h"
 #include "platform/forms/Label.h"
+#include "platform/forms/Layout.h"
 #include "platform/forms/layout/VisualChildren.h"
 
 #include <QAbstractButton>
@@ -94,7 +96,8 @@ protected:
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&Screen(), middle));
     }
 
-    // Every shown element of the visible page has its widget, showing, at the frame layout gave it.
+    // Every shown element of the visible page has its widget, showing, at the frame layout gave it; only a
+    // layout or content view that draws nothing may go without, its children's widgets standing in for it.
     void EveryElementHasItsWidgetAtItsFrame() {
         Settle();
         auto page = driver.VisiblePage();
@@ -105,6 +108,13 @@ protected:
                 return;
             SCOPED_TRACE(element.ToString());
             auto* widget = Screen().WidgetFor(element);
+            if (!widget && (dynamic_cast<const Layout*>(&element) || dynamic_cast<const ContentView*>(&element))) {
+                const auto background = element.BackgroundColor();
+                EXPECT_TRUE(background.IsDefault() || background.A() == 0) << "a container that draws has a widget";
+                for (const auto& child : VisualChildren(element))
+                    check(*child);
+                return;
+            }
             ASSERT_NE(widget, nullptr);
             EXPECT_TRUE(widget->isVisibleTo(&Screen()));
             const auto frame = Screen().ModelScreen().FrameOf(element);

@@ -3,6 +3,7 @@
 #include "platform/desktop/ScreenWidget.h"
 #include "platform/desktop/Widgets.h"
 
+#include "platform/forms/AbsoluteLayout.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/BoxView.h"
 #include "platform/forms/Button.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 namespace Platform::Desktop {
 namespace {
@@ -388,6 +390,115 @@ TEST_F(RendererTest, AChangedTextRepaintsOnlyItsLabel) {
     for (auto* control : {&WidgetOf(*page->Send), &WidgetOf(*page->Tile), &WidgetOf(*page->Header),
                           static_cast<QWidget*>(&WidgetOf(*page->Name))})
         EXPECT_EQ(counter.Painted[control], 0) << control->metaObject()->className();
+}
+
+// Rows added to a list that is shown already: each shows at its place, whether its container draws a
+// background (a widget of its own) or nothing (its children placed in the list's widget directly).
+TEST(RendererListTest, RowsAddedToAShownListShowAtTheirPlaces) {
+    StartOffscreen();
+    TestDriver driver;
+    auto page = PageWithScrollView("List");
+    auto application = std::make_shared<Application>();
+    application->SetMainPage(page);
+    driver.Start(application);
+    OffscreenScreen screen;
+    screen.Show(application);
+    auto rows = std::static_pointer_cast<StackLayout>(
+        std::static_pointer_cast<ScrollView>(std::static_pointer_cast<Grid>(page->Content())->Children()[1])->Content());
+    (void)screen.Render();
+
+    auto makeRow = [](const std::string& text, std::optional<Color> background) {
+        auto row = std::make_shared<Grid>();
+        if (background)
+            row->SetBackgroundColor(*background);
+        auto box = std::make_shared<BoxView>();
+        box->SetColor(Color::Green());
+        box->SetHorizontalOptions(LayoutOptions::Start());
+        row->Children().Add(box);
+        auto label = std::make_shared<Label>();
+        label->SetText(text);
+        Grid::SetColumn(*label, 1);
+        row->Children().Add(label);
+        return row;
+    };
+    auto tinted = makeRow("Tinted", Color::Red());
+    auto plain = makeRow("Plain", std::nullopt);
+    rows->Children().Add(tinted);
+    rows->Children().Add(plain);
+    driver.RunUntilIdle();
+    const QImage image = screen.Render();
+    for (const auto& row : {tinted, plain}) {
+        SCOPED_TRACE(std::static_pointer_cast<Label>(row->Children()[1])->Text());
+        const auto box = screen.Widget().ModelScreen().FrameOf(*row->Children()[0]);
+        EXPECT_EQ(image.pixelColor(static_cast<int>(box.X + box.Width / 2), static_cast<int>(box.Y + box.Height / 2)),
+                  ToQColor(Color::Green()));
+        auto* label = screen.Widget().WidgetFor(static_cast<VisualElement&>(*row->Children()[1]));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->isVisible());
+    }
+    const auto tintedFrame = screen.Widget().ModelScreen().FrameOf(*tinted);
+    EXPECT_EQ(image.pixelColor(static_cast<int>(tintedFrame.Right()) - 2, static_cast<int>(tintedFrame.Y) + 2),
+              ToQColor(Color::Red()));
+}
+
+// Layouts without a background draw nothing and have no widget of their own; what the model says of them
+// still holds on the screen: what they hold stacks beneath what comes after them, hides with them, is cut at
+// their edges, and their background shows once they get one.
+TEST(RendererListTest, LayoutsThatDrawNothingStillHideStackCutAndFill) {
+    StartOffscreen();
+    TestDriver driver;
+    auto box = [](Color colour) {
+        auto view = std::make_shared<BoxView>();
+        view->SetColor(colour);
+        return view;
+    };
+    // A holder at 0,100 (100 by 100) with a red box; a blue box over its right half, after it; a small
+    // clip (40 by 40) at 200,100 holding a green box twice its size.
+    auto holder = std::make_shared<AbsoluteLayout>();
+    holder->Add(box(Color::Red()), {0, 0, 100, 100});
+    auto clip = std::make_shared<AbsoluteLayout>();
+    clip->Add(box(Color::Green()), {0, 0, 80, 80});
+    auto layers = std::make_shared<AbsoluteLayout>();
+    layers->Add(holder, {0, 100, 100, 100});
+    layers->Add(box(Color::Blue()), {50, 100, 100, 100});
+    layers->Add(clip, {200, 100, 40, 40});
+    auto page = std::make_shared<ContentPage>();
+    page->SetContent(layers);
+    NavigationPage::SetHasNavigationBar(*page, false);
+    auto application = std::make_shared<Application>();
+    application->SetMainPage(page);
+    driver.Start(application);
+    OffscreenScreen screen;
+    screen.Show(application);
+    auto colourAt = [&](int x, int y) {
+        driver.RunUntilIdle();
+        return screen.Render().pixelColor(x, y).name().toStdString();
+    };
+    const auto red = ToQColor(Color::Red()).name().toStdString();
+    const auto blue = ToQColor(Color::Blue()).name().toStdString();
+    const auto green = ToQColor(Color::Green()).name().toStdString();
+    const auto yellow = ToQColor(Color::Yellow()).name().toStdString();
+    ASSERT_EQ(screen.Widget().WidgetFor(*holder), nullptr) << "a layout that draws nothing has no widget";
+    EXPECT_EQ(colourAt(25, 150), red);
+    EXPECT_EQ(colourAt(75, 150), blue);
+    EXPECT_EQ(colourAt(220, 120), green);
+    EXPECT_EQ(colourAt(260, 160), "#ffffff") << "the green box is cut at its layout's edge";
+
+    // Added in front of the red box, it still lies beneath the blue one.
+    holder->Add(box(Color::Yellow()), {0, 0, 100, 100});
+    EXPECT_EQ(colourAt(25, 150), yellow);
+    EXPECT_EQ(colourAt(75, 150), blue);
+
+    holder->SetIsVisible(false);
+    EXPECT_EQ(colourAt(25, 150), "#ffffff");
+    holder->SetIsVisible(true);
+    EXPECT_EQ(colourAt(25, 150), yellow);
+
+    // A background of its own: the layout draws it beneath its children, and still beneath the blue box.
+    holder->Children().Clear();
+    holder->SetBackgroundColor(Color::Red());
+    EXPECT_EQ(colourAt(25, 150), red);
+    EXPECT_EQ(colourAt(75, 150), blue);
 }
 
 } // namespace
