@@ -15,6 +15,8 @@
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/StorageFolder.h"
 #include "platform/storage/TemporaryDataDirectory.h"
+#include "platform/tasks/Dispatcher.h"
+#include "platform/tasks/UiLoop.h"
 #include "sandbox/SandboxHost.h"
 #include "services/AccountService.h"
 #include "services/ApiConstants.h"
@@ -195,11 +197,16 @@ int main(int argc, char** argv)
                   std::string(ApiConstants::UploadPartHeaderName) + ": REF-5001 / N - North gate check\"",
         peerUrl};
 
+    // The flow hands steps of each photo's work to the UI thread (the overlay hidden at the end); from here on
+    // this thread is the UI thread, so it waits for the flow by running those steps, as the app's does.
+    const auto uiLoop = std::make_shared<Platform::UiLoop>();
+    Platform::Dispatcher::SetMain(uiLoop);
     std::string oursUpload, peerUpload;
     const auto samples = Bench::Interleave(2, rounds, [&](int side) {
         const auto start = std::chrono::steady_clock::now();
         if (side == 0) {
-            if (!PhotoFlow::SaveScaleAndSendAsync(photo, ItemPhotoUpload(storage, entry)).Result())
+            auto sent = PhotoFlow::SaveScaleAndSendAsync(photo, ItemPhotoUpload(storage, entry));
+            if (!uiLoop->RunUntil([&] { return sent.IsCompleted(); }, std::chrono::minutes(1)) || !sent.Result())
                 throw std::runtime_error("our upload failed");
         } else {
             fs::remove(peerPhoto);
@@ -207,6 +214,7 @@ int main(int argc, char** argv)
             RunProgram(curl);
         }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        uiLoop->RunUntilIdle();
         (side == 0 ? oursUpload : peerUpload) = CheckUpload(NewestUpload(uploads));
         return ms;
     });
@@ -220,5 +228,6 @@ int main(int argc, char** argv)
               << "time ratio per round, median (min-max):\n";
     Bench::PrintRatio("ours / (vipsthumbnail + curl):", Bench::RatioSpread(samples[0], samples[1]),
                       {Bench::Target::Bound::AtMost, TimeTarget});
+    Platform::Dispatcher::SetMain(nullptr);
     return 0;
 }

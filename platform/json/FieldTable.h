@@ -104,7 +104,7 @@ public:
         bool (*Set)(void* record, FieldValue&& value) = nullptr; // false: a value of another kind
         const FieldTable& (*ElementTable)() = nullptr;           // Record and RecordList
         void* (*EmplaceRecord)(void* record) = nullptr;          // Record: now a fresh nested record
-        void (*BeginList)(void* record) = nullptr;               // RecordList: now an empty list
+        void (*BeginList)(void* record, std::size_t room) = nullptr; // RecordList: now an empty list with room
         void* (*AppendElement)(void* record) = nullptr;          // RecordList: a new element at the end
         // Where a plain member's own storage, of the C++ type its kind names, lies in its record, in bytes; -1
         // for a property with behaviour.
@@ -125,7 +125,8 @@ public:
 
     // For the JSON reader: build nested records and lists in place.
     void* EmplaceRecord(void* record) const { return accessors_.EmplaceRecord(record); }
-    void BeginList(void* record) const { accessors_.BeginList(record); }
+    // room: how many elements the list is expected to get, reserved up front; 0 leaves that to the first append.
+    void BeginList(void* record, std::size_t room = 0) const { accessors_.BeginList(record, room); }
     void* AppendElement(void* record) const { return accessors_.AppendElement(record); }
 
     // The reader stores straight into a plain member (std::optional<std::string> for a text, std::int32_t, bool,
@@ -280,11 +281,13 @@ struct ValueTraits<std::optional<std::vector<R>>> {
         target.emplace(first, first + list->Count);
         return true;
     }
-    static void Begin(std::optional<std::vector<R>>& target) {
+    static void Begin(std::optional<std::vector<R>>& target, std::size_t room) {
         if (target)
             target->clear();
         else
             target.emplace();
+        if (room > 0)
+            target->reserve(room);
     }
     static void* Append(std::optional<std::vector<R>>& target) {
         // A record's lists are short as a rule: room for a few at once saves the reallocations (and the moves
@@ -337,7 +340,7 @@ void AddNestedAccessors(Field::Accessors& a) {
     if constexpr (Traits::Kind == FieldKind::Record)
         a.EmplaceRecord = [](void* r) { return Traits::Emplace(Storage(r)); };
     if constexpr (Traits::Kind == FieldKind::RecordList) {
-        a.BeginList = [](void* r) { Traits::Begin(Storage(r)); };
+        a.BeginList = [](void* r, std::size_t room) { Traits::Begin(Storage(r), room); };
         a.AppendElement = [](void* r) { return Traits::Append(Storage(r)); };
     }
 }

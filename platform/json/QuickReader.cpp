@@ -98,7 +98,8 @@ public:
         return at_ == end_;
     }
 
-    bool Literal(std::string_view word) {
+    // Inlined where the word is a constant, so the comparison is a word or two instead of a call.
+    [[gnu::always_inline]] bool Literal(std::string_view word) {
         if (static_cast<std::size_t>(end_ - at_) < word.size() || std::memcmp(at_, word.data(), word.size()) != 0)
             return false;
         at_ += word.size();
@@ -237,11 +238,14 @@ private:
     [[gnu::always_inline]] bool String(std::string_view& text) {
         const char* start = ++at_;
 #if defined(__SSE2__)
-        // The usual string, short plain ASCII without escapes, read where it is used, without a call.
-        if (end_ - at_ >= 16) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at_));
-            const unsigned found = SpecialBytes(block);
-            const auto highs = static_cast<unsigned>(_mm_movemask_epi8(block));
+        // The usual string, plain ASCII without escapes and shorter than 32 bytes (names, codes, dates), read
+        // where it is used, without a call.
+        if (end_ - at_ >= 32) {
+            const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at_));
+            const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at_ + 16));
+            const unsigned found = SpecialBytes(first) | (SpecialBytes(second) << 16);
+            const unsigned highs = static_cast<unsigned>(_mm_movemask_epi8(first))
+                                   | (static_cast<unsigned>(_mm_movemask_epi8(second)) << 16);
             if (found != 0 && (highs & ((found & (0 - found)) - 1)) == 0 && at_[std::countr_zero(found)] == '"') {
                 at_ += std::countr_zero(found);
                 text = std::string_view(start, static_cast<std::size_t>(at_++ - start));
@@ -417,7 +421,7 @@ private:
         }
         case FieldKind::Bool: {
             const bool value = first == 't';
-            if (!Literal(value ? "true" : "false"))
+            if (!(value ? Literal("true") : Literal("false")))
                 return false;
             Store(field, record, value);
             return true;
@@ -462,11 +466,45 @@ private:
             }
             if (first != '[')
                 return false;
-            field.BeginList(record);
-            return Elements(record, *field.ElementTable(), depth + 1,
-                            [&field](void* r) { return field.AppendElement(r); });
+            return List(record, field, depth);
         }
         return false;
+    }
+
+    // A list of records, at its opening bracket. Lists of the same member tend to have the same length within a
+    // document (lines per entry, entries per item): each takes room for as many elements as that member's last
+    // list had, instead of a fixed few that are either too many (fresh memory written for nothing) or too few
+    // (a reallocation moving every record). Room is never more than the previous list of the member held, so
+    // text cannot make it reserve more than its lists already took.
+    bool List(void* record, const Field& field, int depth) {
+        ListLength* last = LastLength(field);
+        field.BeginList(record, last ? last->Count : 0);
+        std::size_t count = 0;
+        const bool read = Elements(record, *field.ElementTable(), depth + 1, [&field, &count](void* r) {
+            ++count;
+            return field.AppendElement(r);
+        });
+        if (last)
+            last->Count = count;
+        return read;
+    }
+
+    // The last list length of a member, in a slot of its own; nullptr when the slots are all taken by other
+    // members, which then get no room up front.
+    struct ListLength {
+        const Field* Member = nullptr;
+        std::size_t Count = 0;
+    };
+    ListLength* LastLength(const Field& field) {
+        for (ListLength& slot : listLengths_) {
+            if (slot.Member == &field)
+                return &slot;
+            if (!slot.Member) {
+                slot.Member = &field;
+                return &slot;
+            }
+        }
+        return nullptr;
     }
 
     // A value nobody reads, checked all the same, nested no deeper than the full reader walks.
@@ -513,6 +551,7 @@ private:
     const char* at_;
     const char* end_;
     std::string unescaped_;
+    ListLength listLengths_[8];
 };
 
 } // namespace

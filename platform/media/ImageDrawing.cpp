@@ -22,8 +22,10 @@ namespace {
 
 constexpr int Tile = 64;
 // Scaled rows that are turned and resampled across together: enough for the pass across to vectorise, few
-// enough to stay in the cache.
-constexpr int BandRows = 32;
+// enough to stay in the cache. A quarter turn writes each band as a stretch of every upright row; at 32 rows
+// a stretch is a cache line and a half, and the lines it shares with the next band's are fetched twice, which
+// cost a third of the pass across.
+constexpr int BandRows = 64;
 constexpr int WeightBits = 14;
 constexpr int WeightOne = 1 << WeightBits;
 

@@ -36,8 +36,9 @@ namespace {
 // NOTE: a chunk belongs to the decoding thread from the moment the reader lets go of it (consumed_ passes
 // it) until the decoder publishes it (produced_ passes it), and to the reader in between; both counters
 // change under the mutex, and the bytes of a chunk are only touched by its owner, outside the lock. Each
-// side sleeps on its condition variable only with the predicate checked under the mutex, and is woken once
-// per chunk, not per row.
+// side sleeps on its condition variable only with the predicate checked under the mutex. The decoder wakes
+// the reader only once the count of chunks the reader set (wanted_, under the mutex) is published, so the
+// reader, the faster side, sleeps once per few chunks instead of once per chunk.
 class DecodeAhead {
 public:
     explicit DecodeAhead(JpegRowReader& reader)
@@ -68,7 +69,11 @@ public:
                 space_.notify_one();
             }
             if (chunk >= ready_) {
-                filled_.wait(lock, [&] { return produced_ > chunk || error_; });
+                if (produced_ <= chunk) {
+                    // The resampler is the faster side: it waits for a few chunks at a time, not for each.
+                    wanted_ = std::min(chunk + WaitChunks, lastChunk_ + 1);
+                    filled_.wait(lock, [&] { return produced_ >= wanted_ || error_; });
+                }
                 if (produced_ <= chunk)
                     std::rethrow_exception(error_);
                 ready_ = produced_;
@@ -78,12 +83,15 @@ public:
     }
 
 private:
-    static constexpr int ChunkRows = 16;
+    static constexpr int ChunkRows = 32;
     // Chunks behind the one being read that stay readable, and chunks in all: the decoder may run up to
     // Chunks - KeptChunks - 1 chunks ahead.
     static constexpr int KeptChunks = RowSourceKeeps / ChunkRows;
     static constexpr int Chunks = KeptChunks + 4;
     static_assert(KeptChunks * ChunkRows >= RowSourceKeeps);
+    // Chunks the reader waits to have published, its own included, when it has caught up with the decoder:
+    // no more than the decoder may run ahead of it.
+    static constexpr int WaitChunks = Chunks - KeptChunks - 1;
 
     std::uint8_t* Row(int y) { return chunks_.data() + static_cast<std::size_t>(y % (ChunkRows * Chunks)) * rowBytes_; }
 
@@ -101,11 +109,14 @@ private:
                 const int end = std::min(reader_.Height(), y + ChunkRows);
                 for (; y < end; ++y)
                     reader_.ReadRow(Row(y));
+                bool wake = false;
                 {
                     std::lock_guard lock(mutex_);
                     produced_ = chunk + 1;
+                    wake = produced_ >= wanted_;
                 }
-                filled_.notify_one();
+                if (wake)
+                    filled_.notify_one();
             }
         } catch (...) {
             {
@@ -124,7 +135,9 @@ private:
     std::mutex mutex_;
     std::condition_variable filled_;
     std::condition_variable space_;
+    const int lastChunk_ = (reader_.Height() - 1) / ChunkRows;
     int produced_ = 0; // chunks published by the decoder
+    int wanted_ = 0;   // published chunks the reader waits for; the decoder wakes it at that count
     int consumed_ = 0; // chunks before this one are free
     bool stop_ = false;
     std::exception_ptr error_;

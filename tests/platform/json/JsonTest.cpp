@@ -420,6 +420,15 @@ TEST(JsonReaderTest, QuickReaderReadsWhatTheFullReaderReads) {
         {"{\"Name\":\"0123456789abcdefghij\xC3\"}", false},
         {"{\"Unknown\":\"0123456789abcdefghij\xE2\x82\"}", false},
         {"{\"Name\":\"0123456789abcdefghij", false},
+        // The same with enough text after them to be read in two blocks at once: the quote as the first byte
+        // of the second block and as the last, and the bytes the first quote must not be taken past.
+        {"{\"Name\":\"0123456789abcdef\",\"Count\":1,\"Unknown\":\"--------------------------------\"}", true},
+        {"{\"Name\":\"0123456789abcdefghijklmnopqrstu\",\"Unknown\":\"--------------------------------\"}", true},
+        {"{\"Name\":\"0123456789abcdefghijklmnopqrstuv\",\"Unknown\":\"--------------------------------\"}", true},
+        {"{\"Name\":\"0123456789abcdefghij\xC3\xA4\",\"Unknown\":\"--------------------------------\"}", true},
+        {"{\"Name\":\"0123456789abcdefghij\xC3\",\"Unknown\":\"--------------------------------\"}", false},
+        {"{\"Name\":\"0123456789abcdefghij\tb\",\"Unknown\":\"--------------------------------\"}", false},
+        {"{\"Name\":\"0123456789abcdefghij\\\"k\",\"Unknown\":\"--------------------------------\"}", true},
         {R"({"Unknown":[1,2,]})", false},
         {R"({"Unknown":012})", false},
         {R"({"Unknown":-})", false},
@@ -465,6 +474,26 @@ TEST(JsonReaderTest, QuickReaderReadsWhatTheFullReaderReads) {
             EXPECT_EQ(std::string("error: ") + e.what(), fullList(json)) << json;
         }
     }
+    // One member's lists in a row, each shorter or longer than the one before: every list holds its own
+    // elements, however many the one before had.
+    const std::string lists = R"([{"Lines":[{"Value":1},{"Value":2},{"Value":3}]},{"Lines":[{"Value":4}]},)"
+                              R"({"Lines":[]},{"Lines":[{"Value":5},{"Value":6},{"Value":7},{"Value":8},{"Value":9}]},)"
+                              R"({"Lines":null},{"Lines":[{"Value":10},{"Value":11}]}])";
+    std::vector<Record> quickRecords;
+    ASSERT_TRUE(detail::QuickReadRecordList(lists, &quickRecords, TableOf<Record>(), &detail::AppendTo<Record>,
+                                            &detail::ReserveIn<Record>));
+    std::vector<std::string> values;
+    for (const Record& r : quickRecords) {
+        std::string text = r.Lines ? "" : "absent";
+        for (const Line& line : r.Lines.value_or(std::vector<Line>{}))
+            text += line.Value.ToString(Platform::Culture::Invariant()) + " ";
+        values.push_back(text);
+    }
+    EXPECT_EQ(values, (std::vector<std::string>{"1 2 3 ", "4 ", "", "5 6 7 8 9 ", "absent", "10 11 "}));
+    std::vector<Record> fullRecords;
+    detail::ReadRecordList(lists, &fullRecords, TableOf<Record>(), &detail::AppendTo<Record>, &detail::ReserveIn<Record>);
+    EXPECT_EQ(WriteList(quickRecords), WriteList(fullRecords));
+
     std::vector<Line> quick;
     EXPECT_TRUE(detail::QuickReadRecordList(R"([{"Value":1},{"Text":"b"}])", &quick, TableOf<Line>(),
                                             &detail::AppendTo<Line>, &detail::ReserveIn<Line>));
