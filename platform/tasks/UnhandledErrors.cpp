@@ -13,7 +13,7 @@ struct HandlerHolder {
     UnhandledErrors::Handler handler;
 };
 
-HandlerHolder& Holder() {
+HandlerHolder& Installed() {
     static HandlerHolder holder;
     return holder;
 }
@@ -27,8 +27,8 @@ void UnhandledErrors::Report(std::exception_ptr error) noexcept {
         Log::WriteLine(error);
         Handler handler;
         {
-            std::lock_guard lock(Holder().mutex);
-            handler = Holder().handler;
+            std::lock_guard lock(Installed().mutex);
+            handler = Installed().handler;
         }
         // Called outside the lock so that a handler may report again or replace itself.
         if (handler)
@@ -42,8 +42,8 @@ void UnhandledErrors::Report(std::exception_ptr error) noexcept {
 }
 
 UnhandledErrors::Handler UnhandledErrors::SetHandler(Handler handler) {
-    std::lock_guard lock(Holder().mutex);
-    return std::exchange(Holder().handler, std::move(handler));
+    std::lock_guard lock(Installed().mutex);
+    return std::exchange(Installed().handler, std::move(handler));
 }
 
 } // namespace Platform

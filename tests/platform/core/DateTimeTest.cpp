@@ -37,7 +37,7 @@ private:
     std::optional<std::string> previous_;
 };
 
-Culture Named(const char* name) { return Culture::FromName(name).value(); }
+Culture NamedCulture(const char* name) { return Culture::FromName(name).value(); }
 
 TEST(DateTimeTest, FieldsAndCalendarChecks) {
     DateTime value = DateTime(2024, 3, 1, 13, 45, 30, 123).AddTicks(4567);
@@ -167,7 +167,7 @@ TEST(DateTimeTest, CustomAndStandardFormats) {
         {afternoon, "", "", "03/01/2024 13:05:09"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.Value.ToString(c.Format, Named(c.CultureName)), c.Expected) << c.CultureName << ' ' << c.Format;
+        EXPECT_EQ(c.Value.ToString(c.Format, NamedCulture(c.CultureName)), c.Expected) << c.CultureName << ' ' << c.Format;
 
     for (const char* format : {"x", "q", "'open", "fffffffff", "trailing\\", "%", "%%"})
         EXPECT_THROW(afternoon.ToString(format, Culture::Invariant()), Platform::FormatException) << format;

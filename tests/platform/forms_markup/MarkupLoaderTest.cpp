@@ -361,7 +361,7 @@ TEST_F(MarkupLoaderTest, ApplicationResourcesFromMarkup) {
     EXPECT_FALSE(strong->CanApplyTo(*entry));
 }
 
-struct ErrorCase {
+struct LoadErrorCase {
     const char* name;
     std::string body; // the page's content, from line 3 on
     int line;
@@ -375,7 +375,7 @@ std::string PageWith(const std::string& body, const std::string& rootAttributes 
 }
 
 TEST_F(MarkupLoaderTest, MalformedMarkupIsAnErrorNamingLineAndPathAndBuildsNothing) {
-    const ErrorCase cases[] = {
+    const LoadErrorCase cases[] = {
         {"unknown type", "  <Grid>\n    <Labl/>\n  </Grid>", 4, "ContentPage/Grid/Labl", "unknown type 'Labl'"},
         {"unknown property", "  <StackLayout>\n    <Label/>\n    <Label Txt=\"A\"/>\n  </StackLayout>", 5,
          "ContentPage/StackLayout/Label[2]", "Label has no property or event 'Txt'"},
