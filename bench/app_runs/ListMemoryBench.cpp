@@ -4,16 +4,21 @@
 // memory (as the kernel counts it) and its wall time. Target: the 1,000-item run's peak at most 1.25x the
 // 100-item run's, by the median ratio.
 //
-// Usage: list_memory_bench [rounds] [--large]. With --large, a list of 100,000 items runs once after the
-// rounds, against the targets of a hostile server's list: peak memory at most 1 GB, and time at most 1.2x of
-// 100 times the 1,000-item run's median.
+// Usage: list_memory_bench [rounds] [--large]. With --large, a hostile server's list of 100,000 items runs once
+// after the rounds, against its targets: peak memory at most 1 GB, and time at most 1.2x of 100 times a
+// 1,000-item run's median. Those items are all the sample item without entries (about 36 MB of JSON): items
+// with entries would pass the HTTP client's response cap, which the app rightly refuses, and the 1,000-item
+// runs it is held against serve the same item.
 
 #include "bench/app_runs/AppProcess.h"
 #include "bench/common/BenchSandbox.h"
 #include "bench/common/PairedRuns.h"
 
 #include "platform/storage/TemporaryDataDirectory.h"
+#include "sandbox/ContractNames.h"
 #include "sandbox/SandboxHost.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstring>
 #include <filesystem>
@@ -33,15 +38,38 @@ constexpr double LargePeakLimitMiB = 1024;
 constexpr double LargeTimeFactor = 1.2;
 
 struct ListServer {
-    ListServer(const fs::path& folder, int items) : Items(items) {
+    // dataFolder: the sample data the items are generated from; empty for the one shipped with the sources.
+    ListServer(const fs::path& folder, int items, const fs::path& dataFolder = {}) : Items(items) {
         fs::create_directories(folder);
         auto options = Bench::SandboxFor(folder, UserName, Password);
         options.GeneratedItems = items;
+        if (!dataFolder.empty())
+            options.DataFolder = dataFolder;
         Host = std::make_unique<Sandbox::SandboxHost>(options);
     }
     int Items;
     std::unique_ptr<Sandbox::SandboxHost> Host;
 };
+
+// The shipped sample data with only its items that have no entries, so that every generated item is one of them.
+fs::path SampleDataWithoutEntries(const fs::path& folder) {
+    const auto data = folder / "items-without-entries";
+    fs::create_directories(data);
+    for (const auto& file : fs::directory_iterator(Sandbox::SandboxOptions::DefaultDataFolder()))
+        fs::copy_file(file.path(), data / file.path().filename());
+    const auto itemsFile = data / "items.json";
+    const auto items = nlohmann::json::parse(std::ifstream(itemsFile));
+    auto kept = nlohmann::json::array();
+    for (const auto& item : items) {
+        const auto entries = item.find(Sandbox::ContractNames::Entries);
+        if (entries == item.end() || entries->empty())
+            kept.push_back(item);
+    }
+    if (kept.empty())
+        throw std::runtime_error("the sample data has no item without entries");
+    std::ofstream(itemsFile, std::ios::trunc) << kept.dump();
+    return data;
+}
 
 // Signs in, opens the list and waits for its last row.
 Bench::AppRun ShowList(const ListServer& server, const fs::path& folder, int run) {
@@ -100,12 +128,18 @@ int main(int argc, char** argv) {
 
     if (large) {
         try {
-            const ListServer huge(folder.Path() / "huge", 100000);
+            const auto data = SampleDataWithoutEntries(folder.Path());
+            const ListServer thousand(folder.Path() / "thousand-lean", 1000, data);
+            std::vector<double> thousandTimes;
+            for (int round = 0; round < rounds; ++round)
+                thousandTimes.push_back(ShowList(thousand, folder.Path(), ++run).Ms);
+            const ListServer huge(folder.Path() / "huge", 100000, data);
             const auto result = ShowList(huge, folder.Path(), ++run);
-            const double linear = 100 * Bench::SpreadOf(times[1]).Median;
+            const double linear = 100 * Bench::SpreadOf(thousandTimes).Median;
             const bool peakMet = result.PeakRssMiB <= LargePeakLimitMiB;
             const bool timeMet = result.Ms <= LargeTimeFactor * linear;
-            std::cout << "100000 items, one run\n"
+            std::cout << "items without entries: 1000 items, " << rounds << " runs, wall time ms "
+                      << Bench::Describe(Bench::SpreadOf(thousandTimes), 0) << "; 100000 items, one run\n"
                       << "  peak RSS " << Bench::Fixed(result.PeakRssMiB, 1) << " MiB, target <= "
                       << Bench::Fixed(LargePeakLimitMiB, 0) << " MiB" << (peakMet ? "" : "  TARGET MISSED") << "\n"
                       << "  wall time " << Bench::Fixed(result.Ms, 0) << " ms against 100 x the 1000-item run "
