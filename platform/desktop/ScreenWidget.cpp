@@ -39,15 +39,21 @@ QRect ToRect(const Forms::Rectangle& frame) {
 
 using Node = Detail::RenderNode;
 
-// The widgets of a node that lie in its host, in the model's order: its own, or its children's when it has none.
-void CollectWidgets(const Node& node, std::vector<QWidget*>& widgets) {
+// Visits the nodes whose widgets stand for node in its host, in the model's order: node itself when it has a
+// widget, else the nearest nodes with one beneath it.
+template <class Visit>
+void ForEachWidgetNode(Node& node, const Visit& visit) {
     if (node.Widget) {
-        widgets.push_back(node.Widget);
+        visit(node);
         return;
     }
     for (const auto& child : node.Children)
         if (child)
-            CollectWidgets(*child, widgets);
+            ForEachWidgetNode(*child, visit);
+}
+
+void CollectWidgets(Node& node, std::vector<QWidget*>& widgets) {
+    ForEachWidgetNode(node, [&](const Node& shown) { widgets.push_back(shown.Widget); });
 }
 
 QWidget* FirstWidget(const Node& node) {
@@ -61,14 +67,10 @@ QWidget* FirstWidget(const Node& node) {
 }
 
 void DropWidgets(Node& node) {
-    if (node.Widget) {
-        node.Widget->hide();
-        node.Widget->deleteLater();
-        return;
-    }
-    for (auto& child : node.Children)
-        if (child)
-            DropWidgets(*child);
+    ForEachWidgetNode(node, [](const Node& shown) {
+        shown.Widget->hide();
+        shown.Widget->deleteLater();
+    });
 }
 
 // Whether the model shows the element of a node with a widget, and lets it be used: a container without a
@@ -81,6 +83,11 @@ std::pair<bool, bool> ShownAndEnabled(const Node& node) {
         enabled = enabled && at->Element->IsEnabled();
     }
     return {visible, enabled};
+}
+
+// A widget made inside a host already on screen stays hidden until it is shown: it is shown as the model says.
+void ShowAsModel(Node& node) {
+    ForEachWidgetNode(node, [](const Node& shown) { shown.Widget->setVisible(ShownAndEnabled(shown).first); });
 }
 
 // Where a child's widget goes in the host of its container without a widget.
@@ -320,16 +327,6 @@ void ScreenWidget::SyncChildren(Node& node) {
         node.ChildrenChanged();
 }
 
-void ScreenWidget::ShowAsModel(Node& node) {
-    if (!node.Widget) {
-        for (auto& child : node.Children)
-            if (child)
-                ShowAsModel(*child);
-        return;
-    }
-    node.Widget->setVisible(ShownAndEnabled(node).first);
-}
-
 void ScreenWidget::PlaceBuilt(Node& node) {
     QWidget* above = nullptr;
     for (const Node* at = &node; !above && at->Parent; at = at->Parent) {
@@ -430,17 +427,13 @@ void ScreenWidget::OnPropertyChanged(Forms::VisualElement* element, std::string_
 }
 
 void ScreenWidget::ApplyCommon(Node& node) {
-    if (!node.Widget) {
-        for (auto& child : node.Children)
-            if (child)
-                ApplyCommon(*child);
-        return;
-    }
-    const auto [visible, enabled] = ShownAndEnabled(node);
-    if (node.Widget->isVisibleTo(node.Widget->parentWidget()) != visible)
-        node.Widget->setVisible(visible);
-    if (node.Widget->isEnabled() != enabled && node.Widget->testAttribute(Qt::WA_Disabled) == enabled)
-        node.Widget->setEnabled(enabled);
+    ForEachWidgetNode(node, [](const Node& shown) {
+        const auto [visible, enabled] = ShownAndEnabled(shown);
+        if (shown.Widget->isVisibleTo(shown.Widget->parentWidget()) != visible)
+            shown.Widget->setVisible(visible);
+        if (shown.Widget->isEnabled() != enabled && shown.Widget->testAttribute(Qt::WA_Disabled) == enabled)
+            shown.Widget->setEnabled(enabled);
+    });
 }
 
 void ScreenWidget::ApplyInputTransparency(Node& node, bool inherited) {

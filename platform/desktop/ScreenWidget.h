@@ -80,7 +80,6 @@ private:
     void GiveWidgets();
     // Puts the widgets of a node built after its siblings where the model's order puts them in the host.
     void PlaceBuilt(Node& node);
-    void ShowAsModel(Node& node);
 
     Forms::Screen screen_;
     std::weak_ptr<Forms::Application> application_;
