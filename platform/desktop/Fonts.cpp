@@ -179,6 +179,15 @@ Forms::Size QtTextMeasurer::Measure(std::string_view text, const Forms::Font& fo
         const std::lock_guard lock(mutex_);
         if (auto found = sizes_.find(key); found != sizes_.end())
             return found->second;
+        // A layout measures most labels twice, unbounded and then at their column's width. At a width that the
+        // widest unbounded line fits in, no line breaks anywhere but where it already did, so that answer stands
+        // without shaping the text again.
+        if (std::isfinite(widthConstraint)) {
+            key.Width = Forms::Infinity;
+            if (auto found = sizes_.find(key); found != sizes_.end() && found->second.Width <= widthConstraint)
+                return found->second;
+            key.Width = widthConstraint;
+        }
     }
     const WrappedText wrapped(ToQString(text), ToQFont(font), widthConstraint);
     const Forms::Size size{wrapped.Size().width(), wrapped.Size().height()};

@@ -209,6 +209,27 @@ TEST_F(RendererTest, RememberedTextSizesAreKeptApartByTextFontAndWidth) {
         << "the narrower column takes more lines";
 }
 
+TEST_F(RendererTest, TextsMeasuredUnboundedAnswerForWidthsTheyFitIn) {
+    // Measured unbounded first, as a layout does, then at widths around that natural width: every answer must be
+    // what breaking the text at that width gives, whether it came from the unbounded one or from a new layout.
+    const QtTextMeasurer measurer;
+    const Font font{{}, 17, FontAttributes::None};
+    const std::string texts[] = {"Depot 4",         "2024-01-01",    "Item number 12 of the list",
+                                 "trailing spaces   ", "  leading",   "tab\there",
+                                 "Straße Ünïcödé",  "שלום world",    "one\ntwo",
+                                 "line\u2028separated", "longwordwithoutanybreakopportunity"};
+    for (const auto& text : texts) {
+        const double natural = measurer.Measure(text, font, Infinity).Width;
+        for (const double width : {natural, natural + 0.5, natural + 40, natural - 1, natural / 2}) {
+            SCOPED_TRACE(text + " at " + std::to_string(width));
+            const WrappedText expected(ToQString(text), ToQFont(font), width);
+            const auto size = measurer.Measure(text, font, width);
+            EXPECT_EQ(size.Width, expected.Size().width());
+            EXPECT_EQ(size.Height, expected.Size().height());
+        }
+    }
+}
+
 TEST_F(RendererTest, ClicksAndTypingReachTheModel) {
     auto& name = static_cast<QLineEdit&>(WidgetOf(*page->Name));
     QTest::mouseClick(&name, Qt::LeftButton);
