@@ -29,6 +29,11 @@ PixelSize BoundedSize(int width, int height, int maxSide)
 
 namespace {
 
+// The encode runs after the last row is decoded (a quarter turn needs every stored row before its first
+// upright row), so its stretches run at once: four took a 1875x2500 picture from 10 ms to 3.4 ms, for about
+// 60 bytes of restart markers.
+constexpr int EncodeParts = 4;
+
 // The rows of a JPEG decoded on a thread of its own, a few chunks ahead of the reader: the resample and the
 // turn then run beside the decode instead of after it. An error of the decoder reaches the reader at the row
 // it could not give.
@@ -186,7 +191,7 @@ RewrittenJpeg RewriteJpeg(std::span<const std::uint8_t> jpeg, const JpegRewriteO
         exif = RewriteExifPayload(sourceExif, written, bitmap.Width, bitmap.Height);
     else if (written != ImageOrientation::Up)
         exif = MakeExifPayload(written);
-    result.Jpeg = EncodeJpeg(bitmap, options.Quality, exif);
+    result.Jpeg = EncodeJpeg(bitmap, options.Quality, exif, EncodeParts);
     result.Width = bitmap.Width;
     result.Height = bitmap.Height;
     return result;
