@@ -8,7 +8,8 @@ namespace Platform::Media {
 
 // Bytes of a picture or an encoded image. A large buffer maps pages of its own and asks for huge pages:
 // the first touch of every 4 KiB page costs a fault, and a 12-megapixel bitmap has thousands of them; on
-// virtual machines those faults cost more than the decoding itself. New bytes are zero.
+// virtual machines those faults cost more than the decoding itself. A middling one that will be written whole
+// maps its pages up front too. New bytes are zero.
 class ByteBuffer {
 public:
     // When a large buffer's pages are mapped: at the first touch of each, or all of them as the buffer is
@@ -40,7 +41,7 @@ public:
     void Truncate(std::size_t newSize);
 
     // How many bytes the memory already held could take.
-    std::size_t Capacity() const { return mapping_ ? mappingSize_ - HugePageSize : size_; }
+    std::size_t Capacity() const { return mapping_ ? capacity_ : size_; }
 
     // This buffer's memory holding size bytes, when it can take them (size <= Capacity()): the pages are
     // touched already, so a pass that writes every byte saves their faults. The bytes are those left there,
@@ -58,6 +59,7 @@ private:
     std::size_t size_ = 0;
     void* mapping_ = nullptr; // set for mapped buffers; otherwise data_ came from operator new
     std::size_t mappingSize_ = 0;
+    std::size_t capacity_ = 0; // of a mapped buffer, from data_
 };
 
 } // namespace Platform::Media

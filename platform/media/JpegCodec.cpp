@@ -14,6 +14,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <utility>
@@ -188,10 +189,10 @@ struct EncodeSettings {
 };
 
 struct EncodedStretch {
-    std::unique_ptr<std::uint8_t[]> Bytes;
+    ByteBuffer Bytes;
     std::size_t Size = 0;
 
-    std::span<const std::uint8_t> View() const { return {Bytes.get(), Size}; }
+    std::span<const std::uint8_t> View() const { return {Bytes.data(), Size}; }
 };
 
 // One stretch of rows encoded as a JPEG of its own, with the settings tjCompress2 uses for packed RGB (JFIF
@@ -223,10 +224,11 @@ public:
 
     EncodedStretch Encode(const Bitmap& bitmap, int top, int rows, const EncodeSettings& settings)
     {
-        // Room for a fifth of the raw bytes, more than a photo takes below quality 90; the buffer doubles when
-        // that runs out. Its pages are touched only as the encoder reaches them.
-        capacity_ = std::max<std::size_t>(std::size_t{64} << 10, static_cast<std::size_t>(bitmap.Width) * rows * Bitmap::Channels / 5);
-        output_ = std::make_unique_for_overwrite<std::uint8_t[]>(capacity_);
+        // Room for a sixteenth of the raw bytes, about twice what a photo takes at quality 85, its pages mapped
+        // in one call; the buffer doubles when that runs out.
+        output_ = ByteBuffer(std::max<std::size_t>(std::size_t{64} << 10,
+                                                   static_cast<std::size_t>(bitmap.Width) * rows * Bitmap::Channels / 16),
+                             ByteBuffer::Pages::UpFront);
         std::vector<JSAMPROW> rowPointers(static_cast<std::size_t>(rows));
         for (int y = 0; y < rows; ++y)
             rowPointers[static_cast<std::size_t>(y)] = const_cast<JSAMPROW>(bitmap.Row(top + y));
@@ -238,8 +240,8 @@ public:
         // Only library calls and plain values from here, so the jump skips no destructor.
         jpeg_create_compress(&info_);
         created_ = true;
-        destination_.next_output_byte = output_.get();
-        destination_.free_in_buffer = capacity_;
+        destination_.next_output_byte = output_.data();
+        destination_.free_in_buffer = output_.size();
         info_.dest = &destination_;
         info_.image_width = static_cast<JDIMENSION>(bitmap.Width);
         info_.image_height = static_cast<JDIMENSION>(rows);
@@ -261,32 +263,33 @@ public:
         jpeg_start_compress(&info_, TRUE);
         jpeg_write_scanlines(&info_, rowPointers.data(), static_cast<JDIMENSION>(rows));
         jpeg_finish_compress(&info_);
-        return {std::move(output_), capacity_ - destination_.free_in_buffer};
+        const std::size_t size = output_.size() - destination_.free_in_buffer;
+        return {std::move(output_), size};
     }
 
 private:
     // Called by the library when the buffer is full: twice the room, the bytes so far kept. False when the
     // memory is not to be had (the library's error then ends the encode; nothing may throw through it).
-    bool Grow()
+    bool Grow() noexcept
     {
-        const std::size_t capacity = capacity_ * 2;
-        std::unique_ptr<std::uint8_t[]> grown(new (std::nothrow) std::uint8_t[capacity]);
-        if (!grown)
+        try {
+            const std::size_t used = output_.size();
+            ByteBuffer grown(used * 2, ByteBuffer::Pages::UpFront);
+            std::memcpy(grown.data(), output_.data(), used);
+            output_ = std::move(grown);
+            destination_.next_output_byte = output_.data() + used;
+            destination_.free_in_buffer = output_.size() - used;
+            return true;
+        } catch (const std::bad_alloc&) {
             return false;
-        std::memcpy(grown.get(), output_.get(), capacity_);
-        output_ = std::move(grown);
-        destination_.next_output_byte = output_.get() + capacity_;
-        destination_.free_in_buffer = capacity - capacity_;
-        capacity_ = capacity;
-        return true;
+        }
     }
 
     jpeg_compress_struct info_{};
     jpeg_error_mgr errors_{};
     jpeg_destination_mgr destination_{};
     std::jmp_buf failed_{};
-    std::unique_ptr<std::uint8_t[]> output_;
-    std::size_t capacity_ = 0;
+    ByteBuffer output_;
     bool created_ = false;
 };
 
@@ -384,7 +387,7 @@ ByteBuffer EncodeJpeg(const Bitmap& bitmap, int quality, std::span<const std::ui
     // The EXIF segment goes in room left before the encoder's output: the start marker first, then the
     // segment over the encoder's own start marker's place.
     const std::size_t segment = exifPayload.empty() ? 0 : exifPayload.size() + 4;
-    ByteBuffer result(segment + total);
+    ByteBuffer result(segment + total, ByteBuffer::Pages::UpFront);
     std::uint8_t* out = result.data() + segment;
     for (std::size_t i = 0; i < encoded.size(); ++i) {
         const auto jpeg = encoded[i].View();

@@ -9,7 +9,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -49,8 +48,7 @@ class DecodeAhead {
 public:
     explicit DecodeAhead(JpegRowReader& reader)
         : reader_(reader), rowBytes_(static_cast<std::size_t>(reader.Width()) * Bitmap::Channels),
-          chunks_(std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes_ * ChunkRows * Chunks)),
-          thread_([this] { Decode(); })
+          chunks_(rowBytes_ * ChunkRows * Chunks, ByteBuffer::Pages::UpFront), thread_([this] { Decode(); })
     {
     }
     ~DecodeAhead()
@@ -100,7 +98,7 @@ private:
     // no more than the decoder may run ahead of it.
     static constexpr int WaitChunks = Chunks - KeptChunks - 1;
 
-    std::uint8_t* Row(int y) { return chunks_.get() + static_cast<std::size_t>(y % (ChunkRows * Chunks)) * rowBytes_; }
+    std::uint8_t* Row(int y) { return chunks_.data() + static_cast<std::size_t>(y % (ChunkRows * Chunks)) * rowBytes_; }
 
     void Decode()
     {
@@ -136,9 +134,9 @@ private:
 
     JpegRowReader& reader_;
     const std::size_t rowBytes_;
-    // Left as the allocator gives it: the decoder writes every row before it is read, and its pages come at the
-    // decoding thread's first write instead of a fill on the reader's core that the decoder would then take over.
-    std::unique_ptr<std::uint8_t[]> chunks_;
+    // Its pages are mapped as it is made, in one call: at the decoder's first touch of each they cost a fault
+    // on the decoding thread, the one that sets the pace.
+    ByteBuffer chunks_;
     int read_ = 0;  // the reader's own: rows handed out
     int ready_ = 0; // the reader's own: chunks it knows to be published
     std::mutex mutex_;
