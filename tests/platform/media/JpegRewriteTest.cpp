@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,38 @@ Bitmap Noise(int width, int height, std::uint32_t seed) {
         byte = static_cast<std::uint8_t>(seed >> 24);
     }
     return noise;
+}
+
+// Buffers come from the heap, from pages of their own mapped up front, or from huge pages, by size and by
+// when their pages are wanted; whichever, new bytes are zero, and memory moved or reused keeps what it can take.
+TEST(ByteBufferTest, EveryKindOfBufferStartsZeroAndKeepsItsCapacityWhenMovedAndReused)
+{
+    using Pages = ByteBuffer::Pages;
+    const std::pair<std::size_t, Pages> cases[] = {
+        {100, Pages::UpFront},         {(64 << 10) - 1, Pages::UpFront}, {64 << 10, Pages::UpFront},
+        {(300 << 10) + 5, Pages::UpFront}, {(300 << 10) + 5, Pages::OnFirstTouch}, {(3 << 20) + 7, Pages::UpFront},
+        {(3 << 20) + 7, Pages::OnFirstTouch},
+    };
+    for (const auto& [size, pages] : cases) {
+        SCOPED_TRACE(std::to_string(size) + (pages == Pages::UpFront ? " up front" : " on first touch"));
+        ByteBuffer buffer(size, pages);
+        ASSERT_EQ(buffer.size(), size);
+        EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](std::uint8_t b) { return b == 0; }));
+        const std::size_t capacity = buffer.Capacity();
+        EXPECT_GE(capacity, size);
+        std::fill(buffer.begin(), buffer.end(), std::uint8_t{0xA5});
+
+        ByteBuffer moved(std::move(buffer));
+        EXPECT_EQ(moved.Capacity(), capacity);
+        const std::uint8_t* memory = moved.data();
+        ByteBuffer reused = ByteBuffer::Reuse(std::move(moved), capacity);
+        EXPECT_EQ(reused.data(), memory) << "the whole capacity fits the memory held";
+        EXPECT_EQ(reused[size - 1], 0xA5) << "reused bytes are left as they were";
+        reused[capacity - 1] = 1;
+        const ByteBuffer fresh = ByteBuffer::Reuse(std::move(reused), capacity + 1);
+        EXPECT_EQ(fresh.size(), capacity + 1);
+        EXPECT_TRUE(std::all_of(fresh.begin(), fresh.end(), [](std::uint8_t b) { return b == 0; }));
+    }
 }
 
 TEST(ExifMetadataTest, ReadsEveryRecordedOrientationAndRefusesOthers)
