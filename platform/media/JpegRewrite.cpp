@@ -31,8 +31,9 @@ namespace {
 
 // The encode runs after the last row is decoded (a quarter turn needs every stored row before its first
 // upright row), so its stretches run at once: four took a 1875x2500 picture from 10 ms to 3.4 ms, for about
-// 60 bytes of restart markers.
+// 60 bytes of restart markers. Below a quarter of a megapixel a thread costs more than its share saves.
 constexpr int EncodeParts = 4;
+constexpr long long SplitEncodeFrom = 512 * 512;
 
 // The rows of a JPEG decoded on a thread of its own, a few chunks ahead of the reader: the resample and the
 // turn then run beside the decode instead of after it. An error of the decoder reaches the reader at the row
@@ -193,7 +194,8 @@ RewrittenJpeg RewriteJpeg(std::span<const std::uint8_t> jpeg, const JpegRewriteO
         exif = RewriteExifPayload(sourceExif, written, bitmap.Width, bitmap.Height);
     else if (written != ImageOrientation::Up)
         exif = MakeExifPayload(written);
-    result.Jpeg = EncodeJpeg(bitmap, options.Quality, exif, EncodeParts);
+    const bool split = static_cast<long long>(bitmap.Width) * bitmap.Height >= SplitEncodeFrom;
+    result.Jpeg = EncodeJpeg(bitmap, options.Quality, exif, split ? EncodeParts : 1);
     result.Width = bitmap.Width;
     result.Height = bitmap.Height;
     return result;
