@@ -12,42 +12,51 @@ namespace Platform::Media {
 namespace {
 
 constexpr std::size_t HugePage = ByteBuffer::HugePageSize;
-constexpr std::size_t MapFrom = HugePage; // smaller buffers come from the heap...
-// ...except those mapped up front from this size: a page's first touch costs a fault, and where faults are dear
-// (about 9 us each on the virtual machines measured) one populating call costs a twentieth as much a page.
-// They get no huge pages, which would hold more memory than they need.
+constexpr std::size_t MapFrom = HugePage; // smaller buffers come from the heap
+// A heap buffer from this size asked for up front has its pages mapped in one call before it is zeroed.
 constexpr std::size_t PopulateFrom = std::size_t{64} << 10;
 
 } // namespace
+
+void MapPagesNow(std::uint8_t* data, std::size_t size)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
+    // Only a hint, as below: a kernel older than 5.14 refuses it.
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
 
 ByteBuffer::ByteBuffer(std::size_t size, Pages pages) : size_(size)
 {
     if (size == 0)
         return;
-    const bool huge = size >= MapFrom;
-    if (!huge && (pages != Pages::UpFront || size < PopulateFrom)) {
-        data_ = new std::uint8_t[size]();
+    if (size < MapFrom) {
+        if (pages == Pages::UpFront && size >= PopulateFrom) {
+            data_ = new std::uint8_t[size];
+            MapPagesNow(data_, size);
+            std::memset(data_, 0, size);
+        } else {
+            data_ = new std::uint8_t[size]();
+        }
         return;
     }
-    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     // Map one huge page more than needed so the start can be aligned to a huge page.
-    mappingSize_ = huge ? (size + HugePage - 1) / HugePage * HugePage + HugePage : (size + page - 1) / page * page;
+    mappingSize_ = (size + HugePage - 1) / HugePage * HugePage + HugePage;
     void* mapping = ::mmap(nullptr, mappingSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapping == MAP_FAILED)
         throw std::bad_alloc();
     mapping_ = mapping;
-    data_ = static_cast<std::uint8_t*>(mapping);
-    capacity_ = mappingSize_;
-    if (huge) {
-        const auto address = reinterpret_cast<std::uintptr_t>(mapping);
-        data_ = reinterpret_cast<std::uint8_t*>((address + HugePage - 1) & ~(HugePage - 1));
-        capacity_ = mappingSize_ - HugePage;
-        // Only a hint: without huge pages the buffer works the same, just with more faults.
-        ::madvise(data_, capacity_, MADV_HUGEPAGE);
-    }
+    const auto address = reinterpret_cast<std::uintptr_t>(mapping);
+    data_ = reinterpret_cast<std::uint8_t*>((address + HugePage - 1) & ~(HugePage - 1));
+    // Only a hint: without huge pages the buffer works the same, just with more faults.
+    ::madvise(data_, mappingSize_ - HugePage, MADV_HUGEPAGE);
     // Also a hint: a kernel older than 5.14 refuses it, and the pages come at their first touch.
-    if (pages == Pages::UpFront)
+    if (pages == Pages::UpFront) {
+        const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         ::madvise(data_, (size + page - 1) / page * page, MADV_POPULATE_WRITE);
+    }
 }
 
 ByteBuffer::ByteBuffer(const ByteBuffer& other) : ByteBuffer(other.size_, Pages::UpFront)
@@ -60,8 +69,7 @@ ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       mapping_(std::exchange(other.mapping_, nullptr)),
-      mappingSize_(std::exchange(other.mappingSize_, 0)),
-      capacity_(std::exchange(other.capacity_, 0))
+      mappingSize_(std::exchange(other.mappingSize_, 0))
 {
 }
 
@@ -97,7 +105,6 @@ void swap(ByteBuffer& a, ByteBuffer& b) noexcept
     std::swap(a.size_, b.size_);
     std::swap(a.mapping_, b.mapping_);
     std::swap(a.mappingSize_, b.mappingSize_);
-    std::swap(a.capacity_, b.capacity_);
 }
 
 void ByteBuffer::Release() noexcept
@@ -110,7 +117,6 @@ void ByteBuffer::Release() noexcept
     mapping_ = nullptr;
     size_ = 0;
     mappingSize_ = 0;
-    capacity_ = 0;
 }
 
 } // namespace Platform::Media

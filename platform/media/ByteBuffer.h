@@ -8,14 +8,13 @@ namespace Platform::Media {
 
 // Bytes of a picture or an encoded image. A large buffer maps pages of its own and asks for huge pages:
 // the first touch of every 4 KiB page costs a fault, and a 12-megapixel bitmap has thousands of them; on
-// virtual machines those faults cost more than the decoding itself. A middling one that will be written whole
-// maps its pages up front too. New bytes are zero.
+// virtual machines those faults cost more than the decoding itself. New bytes are zero.
 class ByteBuffer {
 public:
-    // When a large buffer's pages are mapped: at the first touch of each, or all of them as the buffer is
-    // made, in one call that costs about half as much a page where huge pages are not to be had. Up front
-    // suits a buffer that will be written whole; one sized for the worst case (an encoder's output) should
-    // map only the pages it reaches.
+    // When a buffer's pages are mapped: at the first touch of each, or all of them as the buffer is made, in
+    // one call that costs far less a page where huge pages are not to be had (a heap buffer from 64 KB too,
+    // see MapPagesNow). Up front suits a buffer that will be written whole; one sized for the worst case
+    // should map only the pages it reaches.
     enum class Pages { OnFirstTouch, UpFront };
 
     ByteBuffer() = default;
@@ -41,7 +40,7 @@ public:
     void Truncate(std::size_t newSize);
 
     // How many bytes the memory already held could take.
-    std::size_t Capacity() const { return mapping_ ? capacity_ : size_; }
+    std::size_t Capacity() const { return mapping_ ? mappingSize_ - HugePageSize : size_; }
 
     // This buffer's memory holding size bytes, when it can take them (size <= Capacity()): the pages are
     // touched already, so a pass that writes every byte saves their faults. The bytes are those left there,
@@ -59,7 +58,11 @@ private:
     std::size_t size_ = 0;
     void* mapping_ = nullptr; // set for mapped buffers; otherwise data_ came from operator new
     std::size_t mappingSize_ = 0;
-    std::size_t capacity_ = 0; // of a mapped buffer, from data_
 };
+
+// Maps the pages under these bytes now, in one call, instead of at the first touch of each: a fault costs
+// about 9 us on the virtual machines measured, the call half a microsecond a page, and nothing for pages the
+// memory already has (heap memory used before). The bytes are left as they are.
+void MapPagesNow(std::uint8_t* data, std::size_t size);
 
 } // namespace Platform::Media

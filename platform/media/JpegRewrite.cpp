@@ -1,5 +1,6 @@
 #include "platform/media/JpegRewrite.h"
 
+#include "platform/media/ByteBuffer.h"
 #include "platform/media/ExifMetadata.h"
 #include "platform/media/ImageDrawing.h"
 #include "platform/media/JpegCodec.h"
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -49,7 +51,8 @@ class DecodeAhead {
 public:
     explicit DecodeAhead(JpegRowReader& reader)
         : reader_(reader), rowBytes_(static_cast<std::size_t>(reader.Width()) * Bitmap::Channels),
-          chunks_(rowBytes_ * ChunkRows * Chunks, ByteBuffer::Pages::UpFront), thread_([this] { Decode(); })
+          chunks_(std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes_ * ChunkRows * Chunks)),
+          thread_([this] { Decode(); })
     {
     }
     ~DecodeAhead()
@@ -99,10 +102,11 @@ private:
     // no more than the decoder may run ahead of it.
     static constexpr int WaitChunks = Chunks - KeptChunks - 1;
 
-    std::uint8_t* Row(int y) { return chunks_.data() + static_cast<std::size_t>(y % (ChunkRows * Chunks)) * rowBytes_; }
+    std::uint8_t* Row(int y) { return chunks_.get() + static_cast<std::size_t>(y % (ChunkRows * Chunks)) * rowBytes_; }
 
     void Decode()
     {
+        MapPagesNow(chunks_.get(), rowBytes_ * ChunkRows * Chunks);
         try {
             for (int y = 0; y < reader_.Height();) {
                 const int chunk = y / ChunkRows;
@@ -135,9 +139,10 @@ private:
 
     JpegRowReader& reader_;
     const std::size_t rowBytes_;
-    // Its pages are mapped as it is made, in one call: at the decoder's first touch of each they cost a fault
-    // on the decoding thread, the one that sets the pace.
-    ByteBuffer chunks_;
+    // Left as the allocator gives it: the decoder writes every row before it is read. The decoding thread maps
+    // its pages as it starts (MapPagesNow), so that they come in one call, not a fault each on the thread that
+    // sets the pace, and on the core that then writes them.
+    std::unique_ptr<std::uint8_t[]> chunks_;
     int read_ = 0;  // the reader's own: rows handed out
     int ready_ = 0; // the reader's own: chunks it knows to be published
     std::mutex mutex_;

@@ -33,9 +33,10 @@ Bitmap Noise(int width, int height, std::uint32_t seed) {
     return noise;
 }
 
-// Buffers come from the heap, from pages of their own mapped up front, or from huge pages, by size and by
-// when their pages are wanted; whichever, new bytes are zero, and memory moved or reused keeps what it can take.
-TEST(ByteBufferTest, EveryKindOfBufferStartsZeroAndKeepsItsCapacityWhenMovedAndReused)
+// Buffers come from the heap (their pages mapped up front in one call from 64 KB, when asked) or from huge
+// pages, by size and by when their pages are wanted; whichever, new bytes are zero, and memory moved or reused
+// keeps what it can take.
+TEST(ByteBufferTest, EveryKindOfBufferStartsZeroAndKeepsItsMemoryWhenMovedAndReused)
 {
     using Pages = ByteBuffer::Pages;
     const std::pair<std::size_t, Pages> cases[] = {
