@@ -51,7 +51,9 @@ constexpr int StoredWidth = 4032;
 constexpr int StoredHeight = 3024;
 constexpr int MaxSide = 2500;
 constexpr int DefaultRounds = 9;
-constexpr int PhaseRounds = 9;
+// The phase line is the difference of two CPU times on a shared machine, so a round's ratio swings by a
+// factor of two under load; a median of 21 rounds moves far less between runs than one of 9, for 3 s.
+constexpr int PhaseRounds = 21;
 constexpr double TimeTargetVips = 0.30;
 constexpr double TimeTargetConvert = 0.15;
 constexpr double TimeTargetFloor = 1.10;

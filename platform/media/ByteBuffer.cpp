@@ -13,15 +13,33 @@ namespace {
 
 constexpr std::size_t HugePage = ByteBuffer::HugePageSize;
 constexpr std::size_t MapFrom = HugePage; // smaller buffers come from the heap
+// A heap buffer from this size asked for up front has its pages mapped in one call before it is zeroed.
+constexpr std::size_t PopulateFrom = std::size_t{64} << 10;
 
 } // namespace
+
+void MapPagesNow(std::uint8_t* data, std::size_t size)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
+    // Only a hint, as below: a kernel older than 5.14 refuses it.
+    if (end > begin)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
 
 ByteBuffer::ByteBuffer(std::size_t size, Pages pages) : size_(size)
 {
     if (size == 0)
         return;
     if (size < MapFrom) {
-        data_ = new std::uint8_t[size]();
+        if (pages == Pages::UpFront && size >= PopulateFrom) {
+            data_ = new std::uint8_t[size];
+            MapPagesNow(data_, size);
+            std::memset(data_, 0, size);
+        } else {
+            data_ = new std::uint8_t[size]();
+        }
         return;
     }
     // Map one huge page more than needed so the start can be aligned to a huge page.

@@ -11,10 +11,10 @@ namespace Platform::Media {
 // virtual machines those faults cost more than the decoding itself. New bytes are zero.
 class ByteBuffer {
 public:
-    // When a large buffer's pages are mapped: at the first touch of each, or all of them as the buffer is
-    // made, in one call that costs about half as much a page where huge pages are not to be had. Up front
-    // suits a buffer that will be written whole; one sized for the worst case (an encoder's output) should
-    // map only the pages it reaches.
+    // When a buffer's pages are mapped: at the first touch of each, or all of them as the buffer is made, in
+    // one call that costs far less a page where huge pages are not to be had (a heap buffer from 64 KB too,
+    // see MapPagesNow). Up front suits a buffer that will be written whole; one sized for the worst case
+    // should map only the pages it reaches.
     enum class Pages { OnFirstTouch, UpFront };
 
     ByteBuffer() = default;
@@ -59,5 +59,10 @@ private:
     void* mapping_ = nullptr; // set for mapped buffers; otherwise data_ came from operator new
     std::size_t mappingSize_ = 0;
 };
+
+// Maps the pages under these bytes now, in one call, instead of at the first touch of each: a fault costs
+// about 9 us on the virtual machines measured, the call half a microsecond a page, and nothing for pages the
+// memory already has (heap memory used before). The bytes are left as they are.
+void MapPagesNow(std::uint8_t* data, std::size_t size);
 
 } // namespace Platform::Media

@@ -36,7 +36,24 @@ struct Contributions {
     int Taps = 0;
     std::vector<int> First;
     std::vector<std::int16_t> Weights; // Taps per output index
+    // Per output index, how many taps from First weigh anything: the rest are zero, and the blend skips them.
+    // At a shrink near 1 most windows have a tap fewer than the widest, and the blend pairs its taps, so the
+    // odd tap cost a quarter of the blend.
+    std::vector<int> Used;
 };
+
+Contributions WithUsedTaps(Contributions c)
+{
+    c.Used.resize(c.First.size());
+    for (std::size_t i = 0; i < c.First.size(); ++i) {
+        const std::int16_t* w = &c.Weights[i * static_cast<std::size_t>(c.Taps)];
+        int used = c.Taps;
+        while (used > 1 && w[used - 1] == 0)
+            --used;
+        c.Used[i] = used;
+    }
+    return c;
+}
 
 double Lanczos3(double x)
 {
@@ -45,8 +62,10 @@ double Lanczos3(double x)
         return 1.0;
     if (x >= 3.0)
         return 0.0;
+    // sin(px) from sin(px / 3) (sin 3a = 3 sin a - 4 sin^3 a): one sine a tap instead of two.
     const double px = std::numbers::pi * x;
-    return 3.0 * std::sin(px) * std::sin(px / 3.0) / (px * px);
+    const double s = std::sin(px / 3.0);
+    return 3.0 * s * s * (3.0 - 4.0 * s * s) / (px * px);
 }
 
 // The window is one tap wider than the filter, and which tap falls outside it moves with each index: the
@@ -95,7 +114,7 @@ Contributions ComputeContributions(int inSize, int outSize)
         for (int i = 0; i < outSize; ++i)
             result.First.push_back(i);
         result.Weights.assign(static_cast<std::size_t>(outSize), WeightOne);
-        return result;
+        return WithUsedTaps(std::move(result));
     }
     const double ratio = static_cast<double>(inSize) / outSize;
     const double filterScale = std::max(1.0, ratio);
@@ -129,7 +148,7 @@ Contributions ComputeContributions(int inSize, int outSize)
         weights[heaviest] = static_cast<std::int16_t>(weights[heaviest] + WeightOne - fixedSum);
         result.First[i] = first;
     }
-    return WithoutZeroTaps(std::move(result), inSize);
+    return WithUsedTaps(WithoutZeroTaps(std::move(result), inSize));
 }
 
 #if defined(__x86_64__)
@@ -152,12 +171,11 @@ __attribute__((target("avx2"))) std::size_t BlendRowsWide(const std::int16_t* we
             const __m256i w = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(w0) | (std::uint32_t{w1} << 16)));
             const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + i));
             const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[pair ? k + 1 : k] + i));
-            const __m256i aLow = _mm256_unpacklo_epi8(a, zero), aHigh = _mm256_unpackhi_epi8(a, zero);
-            const __m256i bLow = _mm256_unpacklo_epi8(b, zero), bHigh = _mm256_unpackhi_epi8(b, zero);
-            sum0 = _mm256_add_epi32(sum0, _mm256_madd_epi16(_mm256_unpacklo_epi16(aLow, bLow), w));
-            sum1 = _mm256_add_epi32(sum1, _mm256_madd_epi16(_mm256_unpackhi_epi16(aLow, bLow), w));
-            sum2 = _mm256_add_epi32(sum2, _mm256_madd_epi16(_mm256_unpacklo_epi16(aHigh, bHigh), w));
-            sum3 = _mm256_add_epi32(sum3, _mm256_madd_epi16(_mm256_unpackhi_epi16(aHigh, bHigh), w));
+            const __m256i low = _mm256_unpacklo_epi8(a, b), high = _mm256_unpackhi_epi8(a, b);
+            sum0 = _mm256_add_epi32(sum0, _mm256_madd_epi16(_mm256_unpacklo_epi8(low, zero), w));
+            sum1 = _mm256_add_epi32(sum1, _mm256_madd_epi16(_mm256_unpackhi_epi8(low, zero), w));
+            sum2 = _mm256_add_epi32(sum2, _mm256_madd_epi16(_mm256_unpacklo_epi8(high, zero), w));
+            sum3 = _mm256_add_epi32(sum3, _mm256_madd_epi16(_mm256_unpackhi_epi8(high, zero), w));
         }
         const __m256i low = _mm256_packs_epi32(_mm256_srai_epi32(sum0, WeightBits), _mm256_srai_epi32(sum1, WeightBits));
         const __m256i high = _mm256_packs_epi32(_mm256_srai_epi32(sum2, WeightBits), _mm256_srai_epi32(sum3, WeightBits));
@@ -178,7 +196,7 @@ bool HasAvx2()
 
 // One row of a pass down the columns: the weighted sum of taps source rows, rounded and clamped to a byte.
 // Every byte's sum is held in registers across all the taps, which pmaddwd takes two at a time: the bytes of
-// two rows interleaved as 16-bit pairs against the pair of their weights. The sums are exactly those of the
+// two rows interleaved (one unpack of the pair, then widened to 16 bits) against the pair of their weights. The sums are exactly those of the
 // plain loop below (which does the bytes past the last whole block), so both give the same picture.
 void BlendRows(const std::int16_t* weights, int taps, const std::uint8_t* const* rows, std::size_t rowBytes,
                std::uint8_t* __restrict out)
@@ -202,12 +220,11 @@ void BlendRows(const std::int16_t* weights, int taps, const std::uint8_t* const*
             const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + i));
             // An odd last tap pairs with its own row under a weight of zero.
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[pair ? k + 1 : k] + i));
-            const __m128i aLow = _mm_unpacklo_epi8(a, zero), aHigh = _mm_unpackhi_epi8(a, zero);
-            const __m128i bLow = _mm_unpacklo_epi8(b, zero), bHigh = _mm_unpackhi_epi8(b, zero);
-            sum0 = _mm_add_epi32(sum0, _mm_madd_epi16(_mm_unpacklo_epi16(aLow, bLow), w));
-            sum1 = _mm_add_epi32(sum1, _mm_madd_epi16(_mm_unpackhi_epi16(aLow, bLow), w));
-            sum2 = _mm_add_epi32(sum2, _mm_madd_epi16(_mm_unpacklo_epi16(aHigh, bHigh), w));
-            sum3 = _mm_add_epi32(sum3, _mm_madd_epi16(_mm_unpackhi_epi16(aHigh, bHigh), w));
+            const __m128i low = _mm_unpacklo_epi8(a, b), high = _mm_unpackhi_epi8(a, b);
+            sum0 = _mm_add_epi32(sum0, _mm_madd_epi16(_mm_unpacklo_epi8(low, zero), w));
+            sum1 = _mm_add_epi32(sum1, _mm_madd_epi16(_mm_unpackhi_epi8(low, zero), w));
+            sum2 = _mm_add_epi32(sum2, _mm_madd_epi16(_mm_unpacklo_epi8(high, zero), w));
+            sum3 = _mm_add_epi32(sum3, _mm_madd_epi16(_mm_unpackhi_epi8(high, zero), w));
         }
         // A shifted sum lies well inside 16 bits; the packs clamp it to a byte as the plain loop does.
         const __m128i low = _mm_packs_epi32(_mm_srai_epi32(sum0, WeightBits), _mm_srai_epi32(sum1, WeightBits));
@@ -234,7 +251,8 @@ void ResampleColumns(const Bitmap& source, const Contributions& c, OutRow outRow
     for (int y = 0; y < height; ++y) {
         for (int k = 0; k < c.Taps; ++k)
             rows[static_cast<std::size_t>(k)] = source.Row(c.First[static_cast<std::size_t>(y)] + k);
-        BlendRows(&c.Weights[static_cast<std::size_t>(y) * c.Taps], c.Taps, rows.data(), rowBytes, outRow(y));
+        BlendRows(&c.Weights[static_cast<std::size_t>(y) * c.Taps], c.Used[static_cast<std::size_t>(y)], rows.data(),
+                  rowBytes, outRow(y));
     }
 }
 
@@ -360,7 +378,8 @@ Bitmap ScaleUpright(int sourceWidth, int sourceHeight, const RowSource& readRow,
                 read(rowsRead);
             for (int k = 0; k < down.Taps; ++k)
                 taps[static_cast<std::size_t>(k)] = ringRow(first + k);
-            BlendRows(&down.Weights[static_cast<std::size_t>(y) * down.Taps], down.Taps, taps.data(), rowBytes,
+            BlendRows(&down.Weights[static_cast<std::size_t>(y) * down.Taps], down.Used[static_cast<std::size_t>(y)],
+                      taps.data(), rowBytes,
                       band.Row(y - top));
         }
 

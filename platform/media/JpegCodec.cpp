@@ -6,13 +6,19 @@
 
 #include <cstdio> // before jpeglib.h, which uses FILE
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace Platform::Media {
 
@@ -174,34 +180,235 @@ Bitmap DecodeJpeg(std::span<const std::uint8_t> jpeg, int minWidth, int minHeigh
     return bitmap;
 }
 
-ByteBuffer EncodeJpeg(const Bitmap& bitmap, int quality, std::span<const std::uint8_t> exifPayload)
+namespace {
+
+struct EncodeSettings {
+    int Quality = 85;
+    int Subsampling = TJSAMP_420;
+    unsigned int RestartInterval = 0; // MCUs between restart markers; 0: none
+};
+
+struct EncodedStretch {
+    ByteBuffer Bytes;
+    std::size_t Size = 0;
+
+    std::span<const std::uint8_t> View() const { return {Bytes.data(), Size}; }
+};
+
+// One stretch of rows encoded as a JPEG of its own, with the settings tjCompress2 uses for packed RGB (JFIF
+// header, the standard Huffman tables, the fast DCT below quality 96). Errors jump back into Encode, as the
+// decoder's do.
+class StretchEncoder {
+public:
+    StretchEncoder()
+    {
+        info_.err = jpeg_std_error(&errors_);
+        info_.client_data = this;
+        errors_.error_exit = [](j_common_ptr info) { std::longjmp(static_cast<StretchEncoder*>(info->client_data)->failed_, 1); };
+        errors_.output_message = [](j_common_ptr) {};
+        destination_.init_destination = [](j_compress_ptr) {};
+        destination_.empty_output_buffer = [](j_compress_ptr info) -> boolean {
+            if (!static_cast<StretchEncoder*>(info->client_data)->Grow())
+                ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
+            return TRUE;
+        };
+        destination_.term_destination = [](j_compress_ptr) {};
+    }
+    ~StretchEncoder()
+    {
+        if (created_)
+            jpeg_destroy_compress(&info_);
+    }
+    StretchEncoder(const StretchEncoder&) = delete;
+    StretchEncoder& operator=(const StretchEncoder&) = delete;
+
+    EncodedStretch Encode(const Bitmap& bitmap, int top, int rows, const EncodeSettings& settings)
+    {
+        // Room for a sixteenth of the raw bytes, about twice what a photo takes at quality 85, its pages mapped
+        // in one call; the buffer doubles when that runs out.
+        output_ = ByteBuffer(std::max<std::size_t>(std::size_t{64} << 10,
+                                                   static_cast<std::size_t>(bitmap.Width) * rows * Bitmap::Channels / 16),
+                             ByteBuffer::Pages::UpFront);
+        std::vector<JSAMPROW> rowPointers(static_cast<std::size_t>(rows));
+        for (int y = 0; y < rows; ++y)
+            rowPointers[static_cast<std::size_t>(y)] = const_cast<JSAMPROW>(bitmap.Row(top + y));
+        if (setjmp(failed_) != 0) {
+            char text[JMSG_LENGTH_MAX] = {};
+            errors_.format_message(reinterpret_cast<j_common_ptr>(&info_), text);
+            throw ImageError(std::string("cannot encode the JPEG image: ") + text);
+        }
+        // Only library calls and plain values from here, so the jump skips no destructor.
+        jpeg_create_compress(&info_);
+        created_ = true;
+        destination_.next_output_byte = output_.data();
+        destination_.free_in_buffer = output_.size();
+        info_.dest = &destination_;
+        info_.image_width = static_cast<JDIMENSION>(bitmap.Width);
+        info_.image_height = static_cast<JDIMENSION>(rows);
+        info_.input_components = Bitmap::Channels;
+        info_.in_color_space = JCS_EXT_RGB;
+        jpeg_set_defaults(&info_);
+        jpeg_set_quality(&info_, settings.Quality, TRUE);
+        info_.dct_method = settings.Quality >= 96 ? JDCT_ISLOW : JDCT_FASTEST;
+        info_.optimize_coding = FALSE;
+        info_.restart_interval = settings.RestartInterval;
+        jpeg_set_colorspace(&info_, JCS_YCbCr);
+        const int factor = settings.Subsampling == TJSAMP_420 ? 2 : 1;
+        info_.comp_info[0].h_samp_factor = factor;
+        info_.comp_info[0].v_samp_factor = factor;
+        for (int c = 1; c < 3; ++c) {
+            info_.comp_info[c].h_samp_factor = 1;
+            info_.comp_info[c].v_samp_factor = 1;
+        }
+        jpeg_start_compress(&info_, TRUE);
+        jpeg_write_scanlines(&info_, rowPointers.data(), static_cast<JDIMENSION>(rows));
+        jpeg_finish_compress(&info_);
+        const std::size_t size = output_.size() - destination_.free_in_buffer;
+        return {std::move(output_), size};
+    }
+
+private:
+    // Called by the library when the buffer is full: twice the room, the bytes so far kept. False when the
+    // memory is not to be had (the library's error then ends the encode; nothing may throw through it).
+    bool Grow() noexcept
+    {
+        try {
+            const std::size_t used = output_.size();
+            ByteBuffer grown(used * 2, ByteBuffer::Pages::UpFront);
+            std::memcpy(grown.data(), output_.data(), used);
+            output_ = std::move(grown);
+            destination_.next_output_byte = output_.data() + used;
+            destination_.free_in_buffer = output_.size() - used;
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
+
+    jpeg_compress_struct info_{};
+    jpeg_error_mgr errors_{};
+    jpeg_destination_mgr destination_{};
+    std::jmp_buf failed_{};
+    ByteBuffer output_;
+    bool created_ = false;
+};
+
+// Where a JPEG's picture data starts (after its scan header) and where its frame header's height is, found by
+// walking the marker segments of the encoder's own output, which ends with the end marker.
+struct StretchLayout {
+    std::size_t HeightAt = 0;
+    std::size_t DataAt = 0;
+};
+
+StretchLayout FindLayout(std::span<const std::uint8_t> jpeg)
+{
+    StretchLayout layout;
+    std::size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF) {
+        const std::uint8_t marker = jpeg[at + 1];
+        const std::size_t length = (std::size_t{jpeg[at + 2]} << 8) | jpeg[at + 3];
+        if (marker == 0xC0)
+            layout.HeightAt = at + 5;
+        at += 2 + length;
+        if (marker == 0xDA) {
+            layout.DataAt = at;
+            break;
+        }
+    }
+    if (layout.HeightAt == 0 || layout.DataAt == 0 || layout.DataAt + 2 > jpeg.size()
+        || jpeg[jpeg.size() - 2] != 0xFF || jpeg[jpeg.size() - 1] != 0xD9)
+        throw ImageError("cannot encode the JPEG image: unexpected encoder output");
+    return layout;
+}
+
+} // namespace
+
+ByteBuffer EncodeJpeg(const Bitmap& bitmap, int quality, std::span<const std::uint8_t> exifPayload, int parts)
 {
     if (bitmap.Width <= 0 || bitmap.Height <= 0)
         throw ImageError("cannot encode an empty picture");
     if (!exifPayload.empty() && (exifPayload.size() < 6 || exifPayload.size() > MaxExifPayload))
         throw ImageError("EXIF data does not fit one segment");
-    Handle handle(tjInitCompress());
-    if (!handle)
-        throw ImageError(std::string("cannot start the JPEG encoder: ") + tjGetErrorStr2(nullptr));
-
-    quality = std::clamp(quality, 1, 100);
-    const int subsampling = quality >= 90 ? TJSAMP_444 : TJSAMP_420;
-    // The encoder writes into a buffer of its worst-case size, after room for the EXIF segment; pages it
-    // never reaches are never touched.
-    const std::size_t segment = exifPayload.empty() ? 0 : exifPayload.size() + 4;
-    const unsigned long capacity = tjBufSize(bitmap.Width, bitmap.Height, subsampling);
-    if (capacity == static_cast<unsigned long>(-1))
+    if (bitmap.Width > JPEG_MAX_DIMENSION || bitmap.Height > JPEG_MAX_DIMENSION)
         throw ImageError("picture too large to encode");
-    ByteBuffer result(segment + capacity);
-    unsigned char* output = result.data() + segment;
-    unsigned long size = capacity;
-    if (tjCompress2(handle.get(), bitmap.Pixels.data(), bitmap.Width, bitmap.Width * Bitmap::Channels, bitmap.Height,
-                    TJPF_RGB, &output, &size, subsampling, quality, TJFLAG_NOREALLOC) != 0)
-        throw ImageError(std::string("cannot encode the JPEG image: ") + tjGetErrorStr2(handle.get()));
+
+    EncodeSettings settings;
+    settings.Quality = std::clamp(quality, 1, 100);
+    settings.Subsampling = settings.Quality >= 90 ? TJSAMP_444 : TJSAMP_420;
+
+    // Stretches of whole MCU rows, one restart interval each: a restart resets the DC prediction, so each
+    // stretch's picture data stands alone, and the stretches joined at restart markers are, byte for byte,
+    // the single encode with that restart interval. Every stretch but the last has the same height.
+    const int mcuSide = settings.Subsampling == TJSAMP_420 ? 16 : 8;
+    const long long mcuRows = (bitmap.Height + mcuSide - 1) / mcuSide;
+    const long long mcusPerRow = (bitmap.Width + mcuSide - 1) / mcuSide;
+    const long long stretchMcuRows = (mcuRows + std::max(parts, 1) - 1) / std::max(parts, 1);
+    const int stretches = static_cast<int>((mcuRows + stretchMcuRows - 1) / stretchMcuRows);
+    // The restart interval is a 16-bit count of MCUs: a picture too wide for that is encoded whole.
+    const bool split = stretches > 1 && stretchMcuRows * mcusPerRow <= 0xFFFF;
+    const int stretchRows = split ? static_cast<int>(stretchMcuRows) * mcuSide : bitmap.Height;
+    const int count = split ? stretches : 1;
+    if (split)
+        settings.RestartInterval = static_cast<unsigned int>(stretchMcuRows * mcusPerRow);
+
+    std::vector<EncodedStretch> encoded(static_cast<std::size_t>(count));
+    std::vector<std::exception_ptr> errors(static_cast<std::size_t>(count));
+    auto encode = [&](int i) {
+        try {
+            const int top = i * stretchRows;
+            StretchEncoder encoder;
+            encoded[static_cast<std::size_t>(i)] =
+                encoder.Encode(bitmap, top, std::min(stretchRows, bitmap.Height - top), settings);
+        } catch (...) {
+            errors[static_cast<std::size_t>(i)] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 1; i < count; ++i)
+            threads.emplace_back(encode, i);
+        encode(0);
+    }
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+
+    // The first stretch's headers with the whole height, then each stretch's picture data after a restart
+    // marker numbered on from the one before (they cycle through eight), then one end marker.
+    std::vector<StretchLayout> layouts;
+    std::size_t total = 0;
+    for (const EncodedStretch& stretch : encoded) {
+        const auto jpeg = stretch.View();
+        layouts.push_back(FindLayout(jpeg));
+        total += (layouts.size() == 1 ? jpeg.size() - 2 : jpeg.size() - 2 - layouts.back().DataAt + 2);
+    }
+    total += 2;
+
+    // The EXIF segment goes in room left before the encoder's output: the start marker first, then the
+    // segment over the encoder's own start marker's place.
+    const std::size_t segment = exifPayload.empty() ? 0 : exifPayload.size() + 4;
+    ByteBuffer result(segment + total, ByteBuffer::Pages::UpFront);
+    std::uint8_t* out = result.data() + segment;
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        const auto jpeg = encoded[i].View();
+        if (i == 0) {
+            std::memcpy(out, jpeg.data(), jpeg.size() - 2);
+            out[layouts[0].HeightAt] = static_cast<std::uint8_t>(bitmap.Height >> 8);
+            out[layouts[0].HeightAt + 1] = static_cast<std::uint8_t>(bitmap.Height & 0xFF);
+            out += jpeg.size() - 2;
+            continue;
+        }
+        *out++ = 0xFF;
+        *out++ = static_cast<std::uint8_t>(0xD0 + ((i - 1) & 7));
+        const std::size_t data = jpeg.size() - 2 - layouts[i].DataAt;
+        std::memcpy(out, jpeg.data() + layouts[i].DataAt, data);
+        out += data;
+    }
+    *out++ = 0xFF;
+    *out++ = 0xD9;
 
     if (segment != 0) {
-        // Start marker first, then the EXIF segment over the encoder's own start marker's old place.
-        std::uint8_t* out = result.data();
+        out = result.data();
         out[0] = 0xFF;
         out[1] = 0xD8;
         const std::size_t length = exifPayload.size() + 2;
@@ -211,7 +418,6 @@ ByteBuffer EncodeJpeg(const Bitmap& bitmap, int quality, std::span<const std::ui
         out[5] = static_cast<std::uint8_t>(length & 0xFF);
         std::memcpy(out + 6, exifPayload.data(), exifPayload.size());
     }
-    result.Truncate(segment + size);
     return result;
 }
 

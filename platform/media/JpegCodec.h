@@ -46,7 +46,11 @@ private:
 };
 
 // Baseline JPEG, 4:2:0 chroma below quality 90 and 4:4:4 from there, with no metadata unless an EXIF
-// payload (see ExifMetadata.h) is given.
-ByteBuffer EncodeJpeg(const Bitmap& bitmap, int quality, std::span<const std::uint8_t> exifPayload = {});
+// payload (see ExifMetadata.h) is given. With parts above 1 the picture is cut into that many stretches of
+// whole MCU rows (fewer when it has fewer rows), encoded at once on threads of their own and joined at
+// restart markers, one restart interval a stretch: the same bytes as a single encode with that restart
+// interval. A picture of one MCU row, or too wide for a stretch to fit a restart interval, is encoded whole.
+ByteBuffer EncodeJpeg(const Bitmap& bitmap, int quality, std::span<const std::uint8_t> exifPayload = {},
+                      int parts = 1);
 
 } // namespace Platform::Media

@@ -1,5 +1,6 @@
 #include "platform/media/JpegRewrite.h"
 
+#include "platform/media/ByteBuffer.h"
 #include "platform/media/ExifMetadata.h"
 #include "platform/media/ImageDrawing.h"
 #include "platform/media/JpegCodec.h"
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -29,6 +31,12 @@ PixelSize BoundedSize(int width, int height, int maxSide)
 
 namespace {
 
+// The encode runs after the last row is decoded (a quarter turn needs every stored row before its first
+// upright row), so its stretches run at once: four took a 1875x2500 picture from 10 ms to 3.4 ms, for about
+// 60 bytes of restart markers. Below a quarter of a megapixel a thread costs more than its share saves.
+constexpr int EncodeParts = 4;
+constexpr long long SplitEncodeFrom = 512 * 512;
+
 // The rows of a JPEG decoded on a thread of its own, a few chunks ahead of the reader: the resample and the
 // turn then run beside the decode instead of after it. An error of the decoder reaches the reader at the row
 // it could not give.
@@ -43,7 +51,8 @@ class DecodeAhead {
 public:
     explicit DecodeAhead(JpegRowReader& reader)
         : reader_(reader), rowBytes_(static_cast<std::size_t>(reader.Width()) * Bitmap::Channels),
-          chunks_(rowBytes_ * ChunkRows * Chunks), thread_([this] { Decode(); })
+          chunks_(std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes_ * ChunkRows * Chunks)),
+          thread_([this] { Decode(); })
     {
     }
     ~DecodeAhead()
@@ -93,10 +102,11 @@ private:
     // no more than the decoder may run ahead of it.
     static constexpr int WaitChunks = Chunks - KeptChunks - 1;
 
-    std::uint8_t* Row(int y) { return chunks_.data() + static_cast<std::size_t>(y % (ChunkRows * Chunks)) * rowBytes_; }
+    std::uint8_t* Row(int y) { return chunks_.get() + static_cast<std::size_t>(y % (ChunkRows * Chunks)) * rowBytes_; }
 
     void Decode()
     {
+        MapPagesNow(chunks_.get(), rowBytes_ * ChunkRows * Chunks);
         try {
             for (int y = 0; y < reader_.Height();) {
                 const int chunk = y / ChunkRows;
@@ -129,7 +139,10 @@ private:
 
     JpegRowReader& reader_;
     const std::size_t rowBytes_;
-    std::vector<std::uint8_t> chunks_;
+    // Left as the allocator gives it: the decoder writes every row before it is read. The decoding thread maps
+    // its pages as it starts (MapPagesNow), so that they come in one call, not a fault each on the thread that
+    // sets the pace, and on the core that then writes them.
+    std::unique_ptr<std::uint8_t[]> chunks_;
     int read_ = 0;  // the reader's own: rows handed out
     int ready_ = 0; // the reader's own: chunks it knows to be published
     std::mutex mutex_;
@@ -186,7 +199,8 @@ RewrittenJpeg RewriteJpeg(std::span<const std::uint8_t> jpeg, const JpegRewriteO
         exif = RewriteExifPayload(sourceExif, written, bitmap.Width, bitmap.Height);
     else if (written != ImageOrientation::Up)
         exif = MakeExifPayload(written);
-    result.Jpeg = EncodeJpeg(bitmap, options.Quality, exif);
+    const bool split = static_cast<long long>(bitmap.Width) * bitmap.Height >= SplitEncodeFrom;
+    result.Jpeg = EncodeJpeg(bitmap, options.Quality, exif, split ? EncodeParts : 1);
     result.Width = bitmap.Width;
     result.Height = bitmap.Height;
     return result;

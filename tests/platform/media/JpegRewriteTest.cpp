@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio> // before jpeglib.h, which uses FILE
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
+#include <vector>
 
 using namespace Fixtures;
 using namespace Platform::Media;
@@ -25,6 +31,39 @@ Bitmap Noise(int width, int height, std::uint32_t seed) {
         byte = static_cast<std::uint8_t>(seed >> 24);
     }
     return noise;
+}
+
+// Buffers come from the heap (their pages mapped up front in one call from 64 KB, when asked) or from huge
+// pages, by size and by when their pages are wanted; whichever, new bytes are zero, and memory moved or reused
+// keeps what it can take.
+TEST(ByteBufferTest, EveryKindOfBufferStartsZeroAndKeepsItsMemoryWhenMovedAndReused)
+{
+    using Pages = ByteBuffer::Pages;
+    const std::pair<std::size_t, Pages> cases[] = {
+        {100, Pages::UpFront},         {(64 << 10) - 1, Pages::UpFront}, {64 << 10, Pages::UpFront},
+        {(300 << 10) + 5, Pages::UpFront}, {(300 << 10) + 5, Pages::OnFirstTouch}, {(3 << 20) + 7, Pages::UpFront},
+        {(3 << 20) + 7, Pages::OnFirstTouch},
+    };
+    for (const auto& [size, pages] : cases) {
+        SCOPED_TRACE(std::to_string(size) + (pages == Pages::UpFront ? " up front" : " on first touch"));
+        ByteBuffer buffer(size, pages);
+        ASSERT_EQ(buffer.size(), size);
+        EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](std::uint8_t b) { return b == 0; }));
+        const std::size_t capacity = buffer.Capacity();
+        EXPECT_GE(capacity, size);
+        std::fill(buffer.begin(), buffer.end(), std::uint8_t{0xA5});
+
+        ByteBuffer moved(std::move(buffer));
+        EXPECT_EQ(moved.Capacity(), capacity);
+        const std::uint8_t* memory = moved.data();
+        ByteBuffer reused = ByteBuffer::Reuse(std::move(moved), capacity);
+        EXPECT_EQ(reused.data(), memory) << "the whole capacity fits the memory held";
+        EXPECT_EQ(reused[size - 1], 0xA5) << "reused bytes are left as they were";
+        reused[capacity - 1] = 1;
+        const ByteBuffer fresh = ByteBuffer::Reuse(std::move(reused), capacity + 1);
+        EXPECT_EQ(fresh.size(), capacity + 1);
+        EXPECT_TRUE(std::all_of(fresh.begin(), fresh.end(), [](std::uint8_t b) { return b == 0; }));
+    }
 }
 
 TEST(ExifMetadataTest, ReadsEveryRecordedOrientationAndRefusesOthers)
@@ -117,6 +156,84 @@ TEST(JpegCodecTest, ReadingRowByRowGivesWhatTheWholeDecodeGives)
         ASSERT_EQ(rows.Height, whole.Height);
         EXPECT_TRUE(std::equal(rows.Pixels.begin(), rows.Pixels.end(), whole.Pixels.begin()));
     }
+}
+
+// The library's own single encode of the whole picture with a restart marker every restartInterval MCUs (0:
+// none), with the encoder's settings: JFIF, the standard tables, 4:2:0 below quality 90, the fast DCT below 96.
+std::vector<std::uint8_t> EncodeWithRestarts(const Bitmap& bitmap, int quality, unsigned int restartInterval)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* output = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &output, &size);
+    info.image_width = static_cast<JDIMENSION>(bitmap.Width);
+    info.image_height = static_cast<JDIMENSION>(bitmap.Height);
+    info.input_components = 3;
+    info.in_color_space = JCS_EXT_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    info.dct_method = quality >= 96 ? JDCT_ISLOW : JDCT_IFAST;
+    info.restart_interval = restartInterval;
+    const int factor = quality >= 90 ? 1 : 2;
+    info.comp_info[0].h_samp_factor = factor;
+    info.comp_info[0].v_samp_factor = factor;
+    jpeg_start_compress(&info, TRUE);
+    for (int y = 0; y < bitmap.Height; ++y) {
+        JSAMPROW row = const_cast<JSAMPROW>(bitmap.Row(y));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<std::uint8_t> bytes(output, output + size);
+    jpeg_destroy_compress(&info);
+    std::free(output);
+    return bytes;
+}
+
+// A picture encoded in stretches at once is, byte for byte, the library's single encode with one restart
+// interval a stretch, so any decoder reads it, and its pixels are those of the encode without restarts (a
+// restart only resets the DC prediction). Heights that are not whole MCU rows, more parts than MCU rows, more
+// than eight stretches (the marker numbers cycle), and pictures too small or too wide to split.
+TEST(JpegCodecTest, EncodingInStretchesAtOnceIsTheSingleEncodeWithRestarts)
+{
+    struct Case {
+        const char* Name;
+        Bitmap Picture;
+        int Quality, Parts;
+        int StretchMcuRows; // 0: encoded whole, without restart markers
+    };
+    const Case cases[] = {
+        {"4:2:0, 13 MCU rows in 2", Noise(301, 203, 1), 85, 2, 7},
+        {"4:4:4, 26 MCU rows in 4", Noise(301, 203, 2), 95, 4, 7},
+        {"12 stretches", Noise(64, 192, 3), 85, 12, 1},
+        {"3 MCU rows in 4 parts", Noise(120, 40, 4), 85, 4, 1},
+        {"accurate DCT, last stretch of 2 rows", Noise(300, 10, 5), 97, 2, 1},
+        {"one MCU row", Noise(300, 16, 6), 85, 4, 0},
+        {"a stretch too wide for a restart interval", Bitmap(8200, 1040), 95, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int mcu = c.Quality >= 90 ? 8 : 16;
+        const unsigned int interval = static_cast<unsigned int>(c.StretchMcuRows * ((c.Picture.Width + mcu - 1) / mcu));
+        const ByteBuffer split = EncodeJpeg(c.Picture, c.Quality, {}, c.Parts);
+        const std::vector<std::uint8_t> expected = EncodeWithRestarts(c.Picture, c.Quality, interval);
+        EXPECT_TRUE(std::equal(split.begin(), split.end(), expected.begin(), expected.end()));
+        const Bitmap decoded = DecodeJpeg(split);
+        const Bitmap whole = DecodeJpeg(EncodeJpeg(c.Picture, c.Quality));
+        ASSERT_EQ(decoded.Width, c.Picture.Width);
+        ASSERT_EQ(decoded.Height, c.Picture.Height);
+        EXPECT_TRUE(std::equal(decoded.Pixels.begin(), decoded.Pixels.end(), whole.Pixels.begin(), whole.Pixels.end()));
+    }
+
+    // The EXIF segment comes first, then the joined picture as it is without one.
+    const Bitmap picture = Noise(200, 100, 7);
+    const ByteBuffer bare = EncodeJpeg(picture, 85, {}, 2);
+    const ByteBuffer recorded = EncodeJpeg(picture, 85, MakeExifPayload(ImageOrientation::Right), 2);
+    EXPECT_EQ(ReadOrientation(recorded), ImageOrientation::Right);
+    ASSERT_GT(recorded.size(), bare.size());
+    EXPECT_TRUE(std::equal(bare.begin() + 2, bare.end(), recorded.end() - static_cast<std::ptrdiff_t>(bare.size() - 2)));
 }
 
 TEST(JpegRewriteTest, BoundedSizeKeepsTheAspectRatio)
