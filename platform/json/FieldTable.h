@@ -260,6 +260,15 @@ struct ValueTraits<std::optional<R>> {
 
 inline constexpr std::size_t FirstListCapacity = 4;
 
+// A record as its default constructor makes it, made once, for new list elements to be copies of. A copy does
+// what the member initialisers do; value-initialising (emplace_back()) a struct without a constructor of its own
+// first clears all its bytes, which on x86-64 costs more than the rest of making the element.
+template <class R>
+const R& DefaultRecord() {
+    static const R record;
+    return record;
+}
+
 template <HasFieldTable R>
 struct ValueTraits<std::optional<std::vector<R>>> {
     static constexpr FieldKind Kind = FieldKind::RecordList;
@@ -294,7 +303,7 @@ struct ValueTraits<std::optional<std::vector<R>>> {
         // of whole records) of growing one at a time.
         if (target->capacity() == 0)
             target->reserve(FirstListCapacity);
-        return &target->emplace_back();
+        return &target->emplace_back(DefaultRecord<R>());
     }
 };
 
