@@ -260,6 +260,21 @@ struct ValueTraits<std::optional<R>> {
 
 inline constexpr std::size_t FirstListCapacity = 4;
 
+inline void PrefetchForWriting(const void* memory, std::size_t bytes) {
+    constexpr std::size_t CacheLine = 64;
+    for (std::size_t offset = 0; offset < bytes; offset += CacheLine)
+        __builtin_prefetch(static_cast<const char*>(memory) + offset, 1);
+}
+
+// A record as its default constructor makes it, made once, for new list elements to be copies of. A copy does
+// what the member initialisers do; value-initialising (emplace_back()) a struct without a constructor of its own
+// first clears all its bytes, which on x86-64 costs more than the rest of making the element.
+template <class R>
+const R& DefaultRecord() {
+    static const R record;
+    return record;
+}
+
 template <HasFieldTable R>
 struct ValueTraits<std::optional<std::vector<R>>> {
     static constexpr FieldKind Kind = FieldKind::RecordList;
@@ -286,15 +301,20 @@ struct ValueTraits<std::optional<std::vector<R>>> {
             target->clear();
         else
             target.emplace();
-        if (room > 0)
+        if (room > 0) {
             target->reserve(room);
+            // The room is memory fresh from the allocator, which the elements then fill one member at a time:
+            // asking for all of its lines at once overlaps their fetches, where the writes alone would wait for
+            // each line in turn as they reach it.
+            PrefetchForWriting(target->data(), room * sizeof(R));
+        }
     }
     static void* Append(std::optional<std::vector<R>>& target) {
         // A record's lists are short as a rule: room for a few at once saves the reallocations (and the moves
         // of whole records) of growing one at a time.
         if (target->capacity() == 0)
             target->reserve(FirstListCapacity);
-        return &target->emplace_back();
+        return &target->emplace_back(DefaultRecord<R>());
     }
 };
 

@@ -246,8 +246,14 @@ private:
             const unsigned found = SpecialBytes(first) | (SpecialBytes(second) << 16);
             const unsigned highs = static_cast<unsigned>(_mm_movemask_epi8(first))
                                    | (static_cast<unsigned>(_mm_movemask_epi8(second)) << 16);
-            if (found != 0 && (highs & ((found & (0 - found)) - 1)) == 0 && at_[std::countr_zero(found)] == '"') {
-                at_ += std::countr_zero(found);
+            // Whether the first special byte is a quote comes from the blocks in registers, not from a load that
+            // would have to wait for the search.
+            const __m128i quote = _mm_set1_epi8('"');
+            const unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(first, quote)))
+                                    | (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(second, quote))) << 16);
+            const unsigned firstFound = found & (0 - found);
+            if ((firstFound & quotes) != 0 && (highs & (firstFound - 1)) == 0) {
+                at_ += std::countr_zero(firstFound);
                 text = std::string_view(start, static_cast<std::size_t>(at_++ - start));
                 return true;
             }

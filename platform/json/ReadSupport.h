@@ -6,6 +6,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/json/FieldTable.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -138,13 +139,43 @@ inline void Store(const Field& field, void* record, const T& value) {
         field.Set(record, value);
 }
 
+template <std::size_t Size>
+[[gnu::always_inline]] inline void EmplaceSized(std::optional<std::string>& target, const char* text) {
+    target.emplace(text, Size);
+}
+
+// Most texts of a record are a few bytes, held in the string's own buffer. A copy of a size the compiler knows
+// is a move or two in place; of any other size it is a call to memcpy, which costs more than the copy itself.
+inline void EmplaceText(std::optional<std::string>& target, std::string_view text) {
+    const char* data = text.data();
+    switch (text.size()) {
+    case 0: return EmplaceSized<0>(target, data);
+    case 1: return EmplaceSized<1>(target, data);
+    case 2: return EmplaceSized<2>(target, data);
+    case 3: return EmplaceSized<3>(target, data);
+    case 4: return EmplaceSized<4>(target, data);
+    case 5: return EmplaceSized<5>(target, data);
+    case 6: return EmplaceSized<6>(target, data);
+    case 7: return EmplaceSized<7>(target, data);
+    case 8: return EmplaceSized<8>(target, data);
+    case 9: return EmplaceSized<9>(target, data);
+    case 10: return EmplaceSized<10>(target, data);
+    case 11: return EmplaceSized<11>(target, data);
+    case 12: return EmplaceSized<12>(target, data);
+    case 13: return EmplaceSized<13>(target, data);
+    case 14: return EmplaceSized<14>(target, data);
+    case 15: return EmplaceSized<15>(target, data);
+    default: target.emplace(text); return;
+    }
+}
+
 inline void StoreText(const Field& field, void* record, std::string_view text) {
     if (void* storage = field.Storage(record)) {
         auto& target = *static_cast<std::optional<std::string>*>(storage);
         if (target)
             target->assign(text); // keeps the buffer the text already has
         else
-            target.emplace(text);
+            EmplaceText(target, text);
     } else {
         field.Set(record, std::string(text));
     }

@@ -157,6 +157,20 @@ TEST(JsonReaderTest, RoundTripKeepsEveryValueAndScale) {
     EXPECT_EQ(Write(back), json);
     EXPECT_EQ(back.Amount.Scale(), 4);
     EXPECT_EQ(back.Lines->at(0).Value.ToString(Platform::Culture::Invariant()), "1.50");
+
+    // Texts of every length from empty to past a string's own buffer and the quick reader's inline blocks, each
+    // byte different from its neighbours, through both readers: a text is copied by its length.
+    std::string text;
+    for (int length = 0; length <= 40; ++length) {
+        Record r;
+        r.Name = text;
+        const std::string json = Write(r) + std::string(40, ' ');
+        EXPECT_EQ(Read<Record>(json).Name, text) << json;
+        Record full;
+        detail::ReadRecord(json, &full, TableOf<Record>());
+        EXPECT_EQ(full.Name, text) << json;
+        text += static_cast<char>('a' + length % 26);
+    }
 }
 
 TEST(JsonReaderTest, MissingUnknownAndNullMembers) {
