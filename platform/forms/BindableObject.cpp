@@ -78,28 +78,36 @@ void BindableObject::SetValueCore(const BindableProperty& property, Value value,
         StoreValue(slot, std::move(converted), ValueSource::Inherited);
         return;
     case SetMode::Style:
-        slot.styleValue = converted;
         slot.hasStyleValue = true;
-        if (slot.source == ValueSource::Local)
+        if (slot.source == ValueSource::Local) {
+            HideStyleValue(property, std::move(converted));
             return;
+        }
         StoreValue(slot, std::move(converted), ValueSource::Style);
         return;
     case SetMode::FromBinding:
-        StoreValue(slot, std::move(converted), ValueSource::Local);
-        return;
     case SetMode::Local:
         break;
     }
 
-    // A value set on the object ends a binding that only reads from its source; the two-way modes pass it on.
-    if (slot.binding && (slot.binding->Mode() == BindingMode::OneWay || slot.binding->Mode() == BindingMode::OneTime))
-        slot.binding.reset();
-    if (!StoreValue(slot, std::move(converted), ValueSource::Local))
+    // The style's value stays for ClearValue while the local one hides it.
+    if (slot.source == ValueSource::Style)
+        HideStyleValue(property, slot.value);
+    auto& target = *FindSlot(property);
+    if (mode == SetMode::FromBinding) {
+        StoreValue(target, std::move(converted), ValueSource::Local);
         return;
-    // Look the slot up again: the change handlers may have set other properties of this object, which can move
-    // the slots.
-    if (auto* current = FindSlot(property); current && current->binding && !current->binding->IsUpdatingTarget())
-        current->binding->OnTargetChanged();
+    }
+    // A value set on the object ends a binding that only reads from its source; the two-way modes pass it on.
+    if (auto* binding = BindingOf(property);
+        binding && (binding->Mode() == BindingMode::OneWay || binding->Mode() == BindingMode::OneTime))
+        DropBinding(property);
+    if (!StoreValue(target, std::move(converted), ValueSource::Local))
+        return;
+    // Look the binding up again: the change handlers may have set other properties of this object or its
+    // bindings.
+    if (auto* binding = BindingOf(property); binding && !binding->IsUpdatingTarget())
+        binding->OnTargetChanged();
 }
 
 // NOTE: a worker that changes a shown element races with the UI thread that lays it out and draws it, and
@@ -150,10 +158,12 @@ void BindableObject::ClearValue(const BindableProperty& property) {
     auto* slot = FindSlot(property);
     if (!slot || slot->source == ValueSource::Default)
         return;
-    if (slot->binding && (slot->binding->Mode() == BindingMode::OneWay || slot->binding->Mode() == BindingMode::OneTime))
-        slot->binding.reset();
+    if (auto* binding = BindingOf(property);
+        binding && (binding->Mode() == BindingMode::OneWay || binding->Mode() == BindingMode::OneTime))
+        DropBinding(property);
     if (slot->hasStyleValue) {
-        StoreValue(*slot, slot->styleValue, ValueSource::Style);
+        auto styleValue = slot->source == ValueSource::Style ? slot->value : TakeHiddenStyleValue(property);
+        StoreValue(*slot, std::move(styleValue), ValueSource::Style);
         return;
     }
     StoreValue(*slot, property.DefaultValue(), ValueSource::Default);
@@ -168,9 +178,66 @@ void BindableObject::ClearStyleValue(const BindableProperty& property) {
     if (!slot || !slot->hasStyleValue)
         return;
     slot->hasStyleValue = false;
-    slot->styleValue = Value();
     if (slot->source == ValueSource::Style)
         StoreValue(*slot, property.DefaultValue(), ValueSource::Default);
+    else
+        (void)TakeHiddenStyleValue(property);
+}
+
+BindableObject::Aside& BindableObject::AsideValues() {
+    if (!aside_)
+        aside_ = std::make_unique<Aside>();
+    return *aside_;
+}
+
+void BindableObject::HideStyleValue(const BindableProperty& property, Value value) {
+    auto& hidden = AsideValues().hiddenStyleValues;
+    for (auto& [hiddenProperty, hiddenValue] : hidden) {
+        if (hiddenProperty == &property) {
+            hiddenValue = std::move(value);
+            return;
+        }
+    }
+    hidden.emplace_back(&property, std::move(value));
+}
+
+Value BindableObject::TakeHiddenStyleValue(const BindableProperty& property) {
+    if (!aside_)
+        return {};
+    auto& hidden = aside_->hiddenStyleValues;
+    for (auto entry = hidden.begin(); entry != hidden.end(); ++entry) {
+        if (entry->first == &property) {
+            auto value = std::move(entry->second);
+            hidden.erase(entry);
+            return value;
+        }
+    }
+    return {};
+}
+
+BindingExpression* BindableObject::BindingOf(const BindableProperty& property) const {
+    if (!aside_)
+        return nullptr;
+    for (const auto& [boundProperty, binding] : aside_->bindings) {
+        if (boundProperty == &property)
+            return binding.get();
+    }
+    return nullptr;
+}
+
+void BindableObject::DropBinding(const BindableProperty& property) {
+    if (!aside_)
+        return;
+    auto& bindings = aside_->bindings;
+    for (auto entry = bindings.begin(); entry != bindings.end(); ++entry) {
+        if (entry->first == &property) {
+            // Moved out first: the expression may still be on the stack above, and the list may change while
+            // it goes.
+            auto ended = std::move(entry->second);
+            bindings.erase(entry);
+            return;
+        }
+    }
 }
 
 void BindableObject::SetInheritedBindingContext(const Value& context) {
@@ -179,28 +246,27 @@ void BindableObject::SetInheritedBindingContext(const Value& context) {
 
 void BindableObject::SetBinding(const BindableProperty& property, Binding binding) {
     auto expression = std::make_unique<BindingExpression>(*this, property, std::move(binding));
-    SlotFor(property).binding = std::move(expression);
-    // Look the slot up again: applying may have set other properties of this object.
-    if (auto* current = FindSlot(property); current && current->binding)
-        current->binding->Apply();
+    auto* made = expression.get();
+    DropBinding(property);
+    AsideValues().bindings.emplace_back(&property, std::move(expression));
+    made->Apply();
 }
 
-void BindableObject::RemoveBinding(const BindableProperty& property) {
-    if (auto* slot = FindSlot(property))
-        slot->binding.reset();
-}
+void BindableObject::RemoveBinding(const BindableProperty& property) { DropBinding(property); }
 
 const Binding* BindableObject::GetBinding(const BindableProperty& property) const {
-    auto* slot = FindSlot(property);
-    return slot && slot->binding ? &slot->binding->GetBinding() : nullptr;
+    auto* binding = BindingOf(property);
+    return binding ? &binding->GetBinding() : nullptr;
 }
 
 void BindableObject::ApplyBindings() {
-    // Collect first: applying a binding may add slots.
+    if (!aside_)
+        return;
+    // Collect first: applying a binding may add or end bindings.
     std::vector<BindingExpression*> bindings;
-    for (auto& slot : slots_) {
-        if (slot.binding && !slot.binding->GetBinding().Source)
-            bindings.push_back(slot.binding.get());
+    for (auto& [property, binding] : aside_->bindings) {
+        if (!binding->GetBinding().Source)
+            bindings.push_back(binding.get());
     }
     for (auto* binding : bindings)
         binding->Apply();
@@ -213,19 +279,22 @@ const BindableProperty* BindableObject::FindProperty(std::string_view name) cons
 IEvent* BindableObject::FindEvent(std::string_view name) { return MemberRegistry::FindEvent(*this, name); }
 
 void BindableObject::DefineMember(std::string name, std::function<Value()> getter) {
-    for (auto& member : members_) {
+    auto& members = AsideValues().members;
+    for (auto& member : members) {
         if (member.first == name) {
             member.second = std::move(getter);
             return;
         }
     }
-    members_.emplace_back(std::move(name), std::move(getter));
+    members.emplace_back(std::move(name), std::move(getter));
 }
 
 std::optional<Value> BindableObject::ReadMember(std::string_view name) const {
-    for (const auto& [memberName, getter] : members_) {
-        if (memberName == name)
-            return getter();
+    if (aside_) {
+        for (const auto& [memberName, getter] : aside_->members) {
+            if (memberName == name)
+                return getter();
+        }
     }
     if (auto* property = FindProperty(name))
         return GetValue(*property);

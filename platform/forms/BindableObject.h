@@ -110,14 +110,21 @@ private:
     enum class ValueSource { Default, Inherited, Style, Local };
     enum class SetMode { Local, FromBinding, Style, Inherited };
 
-    // Only the properties that were ever set, bound or styled have a slot; the rest read their default.
+    // Only the properties that were ever set or styled have a slot; the rest read their default. A slot is kept
+    // small, for a tree holds many: a style's value is the slot's value while nothing hides it, and is kept aside
+    // only while a local value does; bindings are kept aside too, as few properties have one.
     struct Slot {
         const BindableProperty* property = nullptr;
         Value value;
-        Value styleValue;
-        std::unique_ptr<BindingExpression> binding;
         ValueSource source = ValueSource::Default;
         bool hasStyleValue = false;
+    };
+    // What few objects use, made at its first use: style values hidden under a local value, bindings, plain
+    // members.
+    struct Aside {
+        std::vector<std::pair<const BindableProperty*, Value>> hiddenStyleValues;
+        std::vector<std::pair<const BindableProperty*, std::unique_ptr<BindingExpression>>> bindings;
+        std::vector<std::pair<std::string, std::function<Value()>>> members;
     };
 
     Slot* FindSlot(const BindableProperty& property);
@@ -132,14 +139,21 @@ private:
     void ApplyStyleValue(const BindableProperty& property, const Value& value);
     void ClearStyleValue(const BindableProperty& property);
     void ApplyBindings();
+    Aside& AsideValues();
+    BindingExpression* BindingOf(const BindableProperty& property) const;
+    // Ends the binding of the property, if it has one.
+    void DropBinding(const BindableProperty& property);
+    // The style's value of the slot's property while a local value hides it.
+    void HideStyleValue(const BindableProperty& property, Value value);
+    Value TakeHiddenStyleValue(const BindableProperty& property);
 
     // NOTE: slots are found by a linear search: an element holds a handful of values (a label of a list row
     // three to six), where a search of a few pointers beats any map and its allocations. A change handler
     // may set another property of the same object and so move the slots: no slot reference is used after a
     // change has been announced, the slot is looked up again.
     std::vector<Slot> slots_;
+    std::unique_ptr<Aside> aside_;
     static inline std::atomic<std::uint64_t> changeCount_{0};
-    std::vector<std::pair<std::string, std::function<Value()>>> members_;
 };
 
 } // namespace Platform::Forms
