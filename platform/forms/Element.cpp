@@ -31,10 +31,18 @@ Element::~Element() {
         parent_->DropAdopted(*this);
 }
 
+const std::string& Element::Name() const {
+    static const std::string none;
+    return name_ ? *name_ : none;
+}
+
 void Element::SetName(std::string name) {
-    if (name_ == name)
+    if (Name() == name)
         return;
-    name_ = std::move(name);
+    if (name_)
+        *name_ = std::move(name);
+    else
+        name_ = std::make_unique<std::string>(std::move(name));
     OnPropertyChanged("Name");
 }
 

@@ -173,20 +173,21 @@ private:
         {
             std::lock_guard lock(Detail::EventLock(this));
             if (!state_)
-                state_ = std::make_shared<Detail::EventState>();
-            state = state_;
+                state_ = std::make_unique<std::shared_ptr<Detail::EventState>>(std::make_shared<Detail::EventState>());
+            state = *state_;
         }
         return {state, state->Add(std::move(handler))};
     }
     std::shared_ptr<Detail::EventState> State() const {
         std::lock_guard lock(Detail::EventLock(this));
-        return state_;
+        return state_ ? *state_ : nullptr;
     }
 
     // Made at the first subscription: most events of most elements never have one, and a tree of many elements
     // would otherwise make a subscriber list for each of their events. The lock that guards it is one of a
-    // shared few for the same reason.
-    std::shared_ptr<Detail::EventState> state_;
+    // shared few for the same reason. Held through one pointer, so that an event that nobody subscribes to
+    // takes no more room than that.
+    std::unique_ptr<std::shared_ptr<Detail::EventState>> state_;
 };
 
 } // namespace Platform::Forms
