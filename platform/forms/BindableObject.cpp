@@ -21,9 +21,11 @@ const BindableProperty& BindableObject::BindingContextProperty() {
 }
 FORMS_REGISTER_PROPERTY(BindableObject, BindingContext)
 
+static_assert(alignof(BindableProperty) >= 8, "a slot keeps three bits of its own in a property's address");
+
 BindableObject::Slot* BindableObject::FindSlot(const BindableProperty& property) {
     for (auto& slot : slots_) {
-        if (slot.property == &property)
+        if (slot.Is(property))
             return &slot;
     }
     return nullptr;
@@ -40,21 +42,20 @@ BindableObject::Slot& BindableObject::SlotFor(const BindableProperty& property) 
     // fill, and a slot is the biggest part of an element.
     if (slots_.size() == slots_.capacity())
         slots_.reserve(slots_.size() + (slots_.size() < 4 ? 2 : slots_.size() / 2));
-    auto& slot = slots_.emplace_back();
-    slot.property = &property;
+    auto& slot = slots_.emplace_back(property);
     slot.value = property.DefaultValue();
     return slot;
 }
 
 const Value& BindableObject::GetValue(const BindableProperty& property) const {
-    if (auto* slot = FindSlot(property); slot && slot->source != ValueSource::Default)
+    if (auto* slot = FindSlot(property); slot && slot->Source() != ValueSource::Default)
         return slot->value;
     return property.DefaultValue();
 }
 
 bool BindableObject::IsSet(const BindableProperty& property) const {
     auto* slot = FindSlot(property);
-    return slot && slot->source != ValueSource::Default;
+    return slot && slot->Source() != ValueSource::Default;
 }
 
 void BindableObject::SetValue(const BindableProperty& property, Value value) {
@@ -73,13 +74,13 @@ void BindableObject::SetValueCore(const BindableProperty& property, Value value,
     auto& slot = SlotFor(property);
     switch (mode) {
     case SetMode::Inherited:
-        if (slot.source == ValueSource::Local || slot.source == ValueSource::Style)
+        if (slot.Source() == ValueSource::Local || slot.Source() == ValueSource::Style)
             return;
         StoreValue(slot, std::move(converted), ValueSource::Inherited);
         return;
     case SetMode::Style:
-        slot.hasStyleValue = true;
-        if (slot.source == ValueSource::Local) {
+        slot.SetHasStyleValue(true);
+        if (slot.Source() == ValueSource::Local) {
             HideStyleValue(property, std::move(converted));
             return;
         }
@@ -91,7 +92,7 @@ void BindableObject::SetValueCore(const BindableProperty& property, Value value,
     }
 
     // The style's value stays for ClearValue while the local one hides it.
-    if (slot.source == ValueSource::Style)
+    if (slot.Source() == ValueSource::Style)
         HideStyleValue(property, slot.value);
     auto& target = *FindSlot(property);
     if (mode == SetMode::FromBinding) {
@@ -134,15 +135,15 @@ void BindableObject::CheckChangedOnUiThread([[maybe_unused]] const BindablePrope
 }
 
 bool BindableObject::StoreValue(Slot& slot, Value value, ValueSource source) {
-    auto previous = slot.source == ValueSource::Default ? slot.property->DefaultValue() : slot.value;
-    slot.source = source;
+    auto previous = slot.Source() == ValueSource::Default ? slot.Property().DefaultValue() : slot.value;
+    slot.SetSource(source);
     if (previous == value) {
         slot.value = std::move(value);
         return false;
     }
     slot.value = value;
     CountChange();
-    const auto& property = *slot.property;
+    const auto& property = slot.Property();
     if (property.callbacks_.PropertyChanged)
         property.callbacks_.PropertyChanged(*this, previous, value);
     if (&property == &BindingContextProperty()) {
@@ -156,13 +157,13 @@ bool BindableObject::StoreValue(Slot& slot, Value value, ValueSource source) {
 void BindableObject::ClearValue(const BindableProperty& property) {
     CheckChangedOnUiThread(property);
     auto* slot = FindSlot(property);
-    if (!slot || slot->source == ValueSource::Default)
+    if (!slot || slot->Source() == ValueSource::Default)
         return;
     if (auto* binding = BindingOf(property);
         binding && (binding->Mode() == BindingMode::OneWay || binding->Mode() == BindingMode::OneTime))
         DropBinding(property);
-    if (slot->hasStyleValue) {
-        auto styleValue = slot->source == ValueSource::Style ? slot->value : TakeHiddenStyleValue(property);
+    if (slot->HasStyleValue()) {
+        auto styleValue = slot->Source() == ValueSource::Style ? slot->value : TakeHiddenStyleValue(property);
         StoreValue(*slot, std::move(styleValue), ValueSource::Style);
         return;
     }
@@ -175,10 +176,10 @@ void BindableObject::ApplyStyleValue(const BindableProperty& property, const Val
 
 void BindableObject::ClearStyleValue(const BindableProperty& property) {
     auto* slot = FindSlot(property);
-    if (!slot || !slot->hasStyleValue)
+    if (!slot || !slot->HasStyleValue())
         return;
-    slot->hasStyleValue = false;
-    if (slot->source == ValueSource::Style)
+    slot->SetHasStyleValue(false);
+    if (slot->Source() == ValueSource::Style)
         StoreValue(*slot, property.DefaultValue(), ValueSource::Default);
     else
         (void)TakeHiddenStyleValue(property);

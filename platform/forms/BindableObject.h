@@ -113,11 +113,27 @@ private:
     // Only the properties that were ever set or styled have a slot; the rest read their default. A slot is kept
     // small, for a tree holds many: a style's value is the slot's value while nothing hides it, and is kept aside
     // only while a local value does; bindings are kept aside too, as few properties have one.
-    struct Slot {
-        const BindableProperty* property = nullptr;
+    // The property's address carries where the value came from and whether a style sets it in its low bits:
+    // properties are aligned to more than eight bytes, and a slot is then no bigger than its two pointers.
+    class Slot {
+    public:
+        explicit Slot(const BindableProperty& property) : tagged_(reinterpret_cast<std::uintptr_t>(&property)) {}
+        const BindableProperty& Property() const {
+            return *reinterpret_cast<const BindableProperty*>(tagged_ & ~TagBits);
+        }
+        bool Is(const BindableProperty& property) const { return (tagged_ & ~TagBits) == reinterpret_cast<std::uintptr_t>(&property); }
+        ValueSource Source() const { return static_cast<ValueSource>(tagged_ & SourceBits); }
+        void SetSource(ValueSource source) { tagged_ = (tagged_ & ~SourceBits) | static_cast<std::uintptr_t>(source); }
+        bool HasStyleValue() const { return (tagged_ & StyleBit) != 0; }
+        void SetHasStyleValue(bool has) { tagged_ = has ? tagged_ | StyleBit : tagged_ & ~StyleBit; }
+
         Value value;
-        ValueSource source = ValueSource::Default;
-        bool hasStyleValue = false;
+
+    private:
+        static constexpr std::uintptr_t SourceBits = 3;
+        static constexpr std::uintptr_t StyleBit = 4;
+        static constexpr std::uintptr_t TagBits = SourceBits | StyleBit;
+        std::uintptr_t tagged_;
     };
     // What few objects use, made at its first use: style values hidden under a local value, bindings, plain
     // members.
