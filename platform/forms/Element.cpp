@@ -25,8 +25,9 @@ std::shared_ptr<Element> FindBelow(const Element& scope, std::string_view name) 
 } // namespace
 
 Element::~Element() {
-    for (auto* child : adopted_)
-        child->parent_ = nullptr;
+    if (adopted_)
+        for (auto* child : *adopted_)
+            child->parent_ = nullptr;
     if (parent_)
         parent_->DropAdopted(*this);
 }
@@ -61,7 +62,9 @@ void Element::AdoptChild(Element& child) {
     if (child.parent_)
         throw std::logic_error(child.ToString() + " already belongs to " + child.parent_->ToString());
     child.parent_ = this;
-    adopted_.push_back(&child);
+    if (!adopted_)
+        adopted_ = std::make_unique<std::vector<Element*>>();
+    adopted_->push_back(&child);
     CountChange();
     child.SetInheritedBindingContext(BindingContext());
     child.OnParentSet();
@@ -71,8 +74,10 @@ void Element::AdoptChild(Element& child) {
 // A child is adopted once, so the first match is the only one. Lists are cleared from the front: the search
 // ends at once there, where a scan of the whole list for every child would cost the square of its length.
 void Element::DropAdopted(Element& child) {
-    if (auto found = std::find(adopted_.begin(), adopted_.end(), &child); found != adopted_.end())
-        adopted_.erase(found);
+    if (!adopted_)
+        return;
+    if (auto found = std::find(adopted_->begin(), adopted_->end(), &child); found != adopted_->end())
+        adopted_->erase(found);
 }
 
 void Element::ReleaseChild(Element& child) {

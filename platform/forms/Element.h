@@ -92,7 +92,8 @@ private:
 
     Element* parent_ = nullptr;
     // The children adopted and not yet released, so that each side can drop its link when the other goes.
-    std::vector<Element*> adopted_;
+    // Made at the first child: most elements of a tree are leaves.
+    std::unique_ptr<std::vector<Element*>> adopted_;
     // Few elements have a name: the others keep one pointer for it, not a whole string.
     std::unique_ptr<std::string> name_;
     bool isNameScope_ = false;
