@@ -115,51 +115,18 @@ private:
     EventSubscription subscription_;
 };
 
-// An event whose handlers take the sender and the event's arguments, found by name for markup handlers.
+// An event whose handlers take the sender and the event's arguments, found by name for markup handlers. It
+// holds the subscribers of every Event<TArgs>, which adds only the typed calls: no virtual functions, so that
+// an event takes one pointer of room in each element that has it.
 class IEvent {
 public:
     using GenericHandler = std::function<void(BindableObject& sender, const EventArgs& args)>;
-    virtual ~IEvent() = default;
-    virtual EventSubscription SubscribeGeneric(GenericHandler handler) = 0;
-};
 
-// An event of the element model. Subscribing and unsubscribing are safe from any thread; raising calls the
-// handlers subscribed at that moment, in subscription order, on the raising thread. A handler may subscribe
-// or unsubscribe while the event is being raised; that takes effect from the next raise.
-template <class TArgs = EventArgs>
-class Event final : public IEvent {
-public:
-    using Handler = std::function<void(BindableObject& sender, const TArgs& args)>;
+    IEvent(const IEvent&) = delete;
+    IEvent& operator=(const IEvent&) = delete;
 
-    Event() = default;
-    Event(const Event&) = delete;
-    Event& operator=(const Event&) = delete;
-
-    EventSubscription Subscribe(Handler handler) {
-        auto adapted = std::make_shared<const Detail::EventState::Handler>(
-            [handler = std::move(handler)](BindableObject& sender, const EventArgs& args) {
-                handler(sender, static_cast<const TArgs&>(args));
-            });
-        return Add(std::move(adapted));
-    }
-    void Unsubscribe(EventSubscription& subscription) { subscription.Unsubscribe(); }
-
-    EventSubscription SubscribeGeneric(GenericHandler handler) override {
+    EventSubscription SubscribeGeneric(GenericHandler handler) {
         return Add(std::make_shared<const Detail::EventState::Handler>(std::move(handler)));
-    }
-
-    void Raise(BindableObject& sender, const TArgs& args) const {
-        const auto state = State();
-        if (!state)
-            return;
-        if (const auto handlers = state->Snapshot())
-            for (const auto& entry : *handlers)
-                (*entry.second)(sender, args);
-    }
-    void Raise(BindableObject& sender) const
-        requires std::is_default_constructible_v<TArgs>
-    {
-        Raise(sender, TArgs{});
     }
 
     bool HasSubscribers() const {
@@ -167,7 +134,10 @@ public:
         return state && !state->Empty();
     }
 
-private:
+protected:
+    IEvent() = default;
+    ~IEvent() = default;
+
     EventSubscription Add(std::shared_ptr<const Detail::EventState::Handler> handler) {
         std::shared_ptr<Detail::EventState> state;
         {
@@ -183,11 +153,46 @@ private:
         return state_ ? *state_ : nullptr;
     }
 
+private:
     // Made at the first subscription: most events of most elements never have one, and a tree of many elements
     // would otherwise make a subscriber list for each of their events. The lock that guards it is one of a
     // shared few for the same reason. Held through one pointer, so that an event that nobody subscribes to
     // takes no more room than that.
     std::unique_ptr<std::shared_ptr<Detail::EventState>> state_;
+};
+
+// An event of the element model. Subscribing and unsubscribing are safe from any thread; raising calls the
+// handlers subscribed at that moment, in subscription order, on the raising thread. A handler may subscribe
+// or unsubscribe while the event is being raised; that takes effect from the next raise.
+template <class TArgs = EventArgs>
+class Event final : public IEvent {
+public:
+    using Handler = std::function<void(BindableObject& sender, const TArgs& args)>;
+
+    Event() = default;
+
+    EventSubscription Subscribe(Handler handler) {
+        auto adapted = std::make_shared<const Detail::EventState::Handler>(
+            [handler = std::move(handler)](BindableObject& sender, const EventArgs& args) {
+                handler(sender, static_cast<const TArgs&>(args));
+            });
+        return Add(std::move(adapted));
+    }
+    void Unsubscribe(EventSubscription& subscription) { subscription.Unsubscribe(); }
+
+    void Raise(BindableObject& sender, const TArgs& args) const {
+        const auto state = State();
+        if (!state)
+            return;
+        if (const auto handlers = state->Snapshot())
+            for (const auto& entry : *handlers)
+                (*entry.second)(sender, args);
+    }
+    void Raise(BindableObject& sender) const
+        requires std::is_default_constructible_v<TArgs>
+    {
+        Raise(sender, TArgs{});
+    }
 };
 
 } // namespace Platform::Forms
