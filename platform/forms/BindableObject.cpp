@@ -42,20 +42,32 @@ BindableObject::Slot& BindableObject::SlotFor(const BindableProperty& property) 
     // fill, and a slot is the biggest part of an element.
     if (slots_.size() == slots_.capacity())
         slots_.reserve(slots_.size() + (slots_.size() < 4 ? 2 : slots_.size() / 2));
+    // An object that followed its parent's context keeps that as its inherited one from now on.
+    const Value* followed = &property == &BindingContextProperty() ? ParentBindingContext() : nullptr;
     auto& slot = slots_.emplace_back(property);
+    if (followed) {
+        slot.value = *followed;
+        slot.SetSource(ValueSource::Inherited);
+        return slot;
+    }
     slot.value = property.DefaultValue();
     return slot;
 }
 
 const Value& BindableObject::GetValue(const BindableProperty& property) const {
-    if (auto* slot = FindSlot(property); slot && slot->Source() != ValueSource::Default)
-        return slot->value;
+    if (auto* slot = FindSlot(property))
+        return slot->Source() != ValueSource::Default ? slot->value : property.DefaultValue();
+    if (&property == &BindingContextProperty()) {
+        if (auto* followed = ParentBindingContext())
+            return *followed;
+    }
     return property.DefaultValue();
 }
 
 bool BindableObject::IsSet(const BindableProperty& property) const {
-    auto* slot = FindSlot(property);
-    return slot && slot->Source() != ValueSource::Default;
+    if (auto* slot = FindSlot(property))
+        return slot->Source() != ValueSource::Default;
+    return &property == &BindingContextProperty() && ParentBindingContext();
 }
 
 void BindableObject::SetValue(const BindableProperty& property, Value value) {
@@ -241,8 +253,46 @@ void BindableObject::DropBinding(const BindableProperty& property) {
     }
 }
 
-void BindableObject::SetInheritedBindingContext(const Value& context) {
-    SetValueCore(BindingContextProperty(), context, SetMode::Inherited);
+void BindableObject::FollowParentBindingContext() {
+    const auto& property = BindingContextProperty();
+    const auto* followed = ParentBindingContext();
+    if (!followed)
+        return;
+    if (FindSlot(property)) {
+        SetValueCore(property, *followed, SetMode::Inherited);
+        return;
+    }
+    // Without a slot the object had no parent before, nor a context: it saw the default.
+    CheckChangedOnUiThread(property);
+    if (*followed != property.DefaultValue())
+        AnnounceFollowedBindingContext();
+}
+
+void BindableObject::ParentBindingContextChanged() {
+    const auto& property = BindingContextProperty();
+    const auto* followed = ParentBindingContext();
+    if (!followed)
+        return;
+    if (FindSlot(property)) {
+        SetValueCore(property, *followed, SetMode::Inherited);
+        return;
+    }
+    // The parent announces only a change, and this object read the parent's context before and after it.
+    CheckChangedOnUiThread(property);
+    AnnounceFollowedBindingContext();
+}
+
+void BindableObject::KeepParentBindingContext() {
+    if (ParentBindingContext() && !FindSlot(BindingContextProperty()))
+        SlotFor(BindingContextProperty());
+}
+
+// As StoreValue announces a change; the binding context property has no change callback of its own.
+void BindableObject::AnnounceFollowedBindingContext() {
+    CountChange();
+    ApplyBindings();
+    OnBindingContextChanged();
+    OnPropertyChanged(BindingContextProperty().Name());
 }
 
 void BindableObject::SetBinding(const BindableProperty& property, Binding binding) {

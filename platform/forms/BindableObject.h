@@ -98,8 +98,15 @@ protected:
     // the class raises OnPropertyChanged(name) when it wants the bindings refreshed.
     void DefineMember(std::string name, std::function<Value()> getter);
 
-    // An element passes its binding context on to a child through this; a context set on the child wins.
-    void SetInheritedBindingContext(const Value& context);
+    // The binding context of the element's parent, or null without one. An object that holds no context of its
+    // own (none set, styled or kept) reads its parent's: a tree of many elements keeps one copy, not one each.
+    virtual const Value* ParentBindingContext() const { return nullptr; }
+    // An element tells a child through these that it now has a parent, and that the parent's context changed; a
+    // context set on the child wins.
+    void FollowParentBindingContext();
+    void ParentBindingContextChanged();
+    // Keeps the parent's context as the object's own inherited one: before the parent lets it go.
+    void KeepParentBindingContext();
 
     static void CountChange() { changeCount_.fetch_add(1, std::memory_order_relaxed); }
 
@@ -152,6 +159,8 @@ private:
     void CheckChangedOnUiThread(const BindableProperty& property) const;
     // Stores and notifies when the value differs; returns whether it changed.
     bool StoreValue(Slot& slot, Value value, ValueSource source);
+    // What StoreValue does after a change of the binding context that this object reads from its parent.
+    void AnnounceFollowedBindingContext();
     void ApplyStyleValue(const BindableProperty& property, const Value& value);
     void ClearStyleValue(const BindableProperty& property);
     void ApplyBindings();

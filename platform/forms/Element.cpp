@@ -26,8 +26,12 @@ std::shared_ptr<Element> FindBelow(const Element& scope, std::string_view name) 
 
 Element::~Element() {
     if (adopted_)
-        for (auto* child : *adopted_)
+        // The children that only this element owned are gone already, with the members of its derived class:
+        // these outlive it.
+        for (auto* child : *adopted_) {
+            child->KeepParentBindingContext();
             child->parent_ = nullptr;
+        }
     if (parent_)
         parent_->DropAdopted(*this);
 }
@@ -45,6 +49,10 @@ void Element::SetName(std::string name) {
     else
         name_ = std::make_unique<std::string>(std::move(name));
     OnPropertyChanged("Name");
+}
+
+const Value* Element::ParentBindingContext() const {
+    return parent_ ? &parent_->GetValue(BindingContextProperty()) : nullptr;
 }
 
 std::shared_ptr<Element> Element::FindByName(std::string_view name) const {
@@ -66,7 +74,7 @@ void Element::AdoptChild(Element& child) {
         adopted_ = std::make_unique<std::vector<Element*>>();
     adopted_->push_back(&child);
     CountChange();
-    child.SetInheritedBindingContext(BindingContext());
+    child.FollowParentBindingContext();
     child.OnParentSet();
     ChildAdded.Raise(*this, ElementEventArgs(child));
 }
@@ -83,6 +91,7 @@ void Element::DropAdopted(Element& child) {
 void Element::ReleaseChild(Element& child) {
     if (child.parent_ != this)
         return;
+    child.KeepParentBindingContext();
     child.parent_ = nullptr;
     DropAdopted(child);
     CountChange();
@@ -91,10 +100,9 @@ void Element::ReleaseChild(Element& child) {
 }
 
 void Element::OnBindingContextChanged() {
-    auto context = BindingContext();
     for (const auto& child : LogicalChildren()) {
         if (child)
-            child->SetInheritedBindingContext(context);
+            child->ParentBindingContextChanged();
     }
     BindableObject::OnBindingContextChanged();
 }

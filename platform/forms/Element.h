@@ -84,6 +84,7 @@ protected:
 
     virtual void OnParentSet() {}
     void OnBindingContextChanged() override;
+    const Value* ParentBindingContext() const override;
 
 private:
     friend class ContentHost;
