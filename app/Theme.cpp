@@ -88,6 +88,8 @@ std::shared_ptr<Style> StyleOf(std::string_view key) {
     return AppResources(key).Get<std::shared_ptr<Style>>(key);
 }
 
+Value StyleValueOf(std::string_view key) { return AppResources(key)[key]; }
+
 std::string FontFamily(std::string_view key) { return AppResources(key).Get<std::string>(key); }
 
 } // namespace Theme

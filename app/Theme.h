@@ -38,6 +38,9 @@ Platform::Forms::Value FromText(const Platform::Forms::BindableProperty& propert
 // The app-wide resources by key. Throw std::out_of_range naming the key when there is none, and
 // std::logic_error when no application exists.
 std::shared_ptr<Platform::Forms::Style> StyleOf(std::string_view key);
+// The style's entry itself, for an element's Style property: every element of that style then shares the one
+// stored value.
+Platform::Forms::Value StyleValueOf(std::string_view key);
 std::string FontFamily(std::string_view key);
 
 } // namespace Theme

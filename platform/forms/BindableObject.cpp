@@ -21,9 +21,11 @@ const BindableProperty& BindableObject::BindingContextProperty() {
 }
 FORMS_REGISTER_PROPERTY(BindableObject, BindingContext)
 
+static_assert(alignof(BindableProperty) >= 8, "a slot keeps three bits of its own in a property's address");
+
 BindableObject::Slot* BindableObject::FindSlot(const BindableProperty& property) {
     for (auto& slot : slots_) {
-        if (slot.property == &property)
+        if (slot.Is(property))
             return &slot;
     }
     return nullptr;
@@ -40,21 +42,32 @@ BindableObject::Slot& BindableObject::SlotFor(const BindableProperty& property) 
     // fill, and a slot is the biggest part of an element.
     if (slots_.size() == slots_.capacity())
         slots_.reserve(slots_.size() + (slots_.size() < 4 ? 2 : slots_.size() / 2));
-    auto& slot = slots_.emplace_back();
-    slot.property = &property;
+    // An object that followed its parent's context keeps that as its inherited one from now on.
+    const Value* followed = &property == &BindingContextProperty() ? ParentBindingContext() : nullptr;
+    auto& slot = slots_.emplace_back(property);
+    if (followed) {
+        slot.value = *followed;
+        slot.SetSource(ValueSource::Inherited);
+        return slot;
+    }
     slot.value = property.DefaultValue();
     return slot;
 }
 
 const Value& BindableObject::GetValue(const BindableProperty& property) const {
-    if (auto* slot = FindSlot(property); slot && slot->source != ValueSource::Default)
-        return slot->value;
+    if (auto* slot = FindSlot(property))
+        return slot->Source() != ValueSource::Default ? slot->value : property.DefaultValue();
+    if (&property == &BindingContextProperty()) {
+        if (auto* followed = ParentBindingContext())
+            return *followed;
+    }
     return property.DefaultValue();
 }
 
 bool BindableObject::IsSet(const BindableProperty& property) const {
-    auto* slot = FindSlot(property);
-    return slot && slot->source != ValueSource::Default;
+    if (auto* slot = FindSlot(property))
+        return slot->Source() != ValueSource::Default;
+    return &property == &BindingContextProperty() && ParentBindingContext();
 }
 
 void BindableObject::SetValue(const BindableProperty& property, Value value) {
@@ -73,33 +86,41 @@ void BindableObject::SetValueCore(const BindableProperty& property, Value value,
     auto& slot = SlotFor(property);
     switch (mode) {
     case SetMode::Inherited:
-        if (slot.source == ValueSource::Local || slot.source == ValueSource::Style)
+        if (slot.Source() == ValueSource::Local || slot.Source() == ValueSource::Style)
             return;
         StoreValue(slot, std::move(converted), ValueSource::Inherited);
         return;
     case SetMode::Style:
-        slot.styleValue = converted;
-        slot.hasStyleValue = true;
-        if (slot.source == ValueSource::Local)
+        slot.SetHasStyleValue(true);
+        if (slot.Source() == ValueSource::Local) {
+            HideStyleValue(property, std::move(converted));
             return;
+        }
         StoreValue(slot, std::move(converted), ValueSource::Style);
         return;
     case SetMode::FromBinding:
-        StoreValue(slot, std::move(converted), ValueSource::Local);
-        return;
     case SetMode::Local:
         break;
     }
 
-    // A value set on the object ends a binding that only reads from its source; the two-way modes pass it on.
-    if (slot.binding && (slot.binding->Mode() == BindingMode::OneWay || slot.binding->Mode() == BindingMode::OneTime))
-        slot.binding.reset();
-    if (!StoreValue(slot, std::move(converted), ValueSource::Local))
+    // The style's value stays for ClearValue while the local one hides it.
+    if (slot.Source() == ValueSource::Style)
+        HideStyleValue(property, slot.value);
+    auto& target = *FindSlot(property);
+    if (mode == SetMode::FromBinding) {
+        StoreValue(target, std::move(converted), ValueSource::Local);
         return;
-    // Look the slot up again: the change handlers may have set other properties of this object, which can move
-    // the slots.
-    if (auto* current = FindSlot(property); current && current->binding && !current->binding->IsUpdatingTarget())
-        current->binding->OnTargetChanged();
+    }
+    // A value set on the object ends a binding that only reads from its source; the two-way modes pass it on.
+    if (auto* binding = BindingOf(property);
+        binding && (binding->Mode() == BindingMode::OneWay || binding->Mode() == BindingMode::OneTime))
+        DropBinding(property);
+    if (!StoreValue(target, std::move(converted), ValueSource::Local))
+        return;
+    // Look the binding up again: the change handlers may have set other properties of this object or its
+    // bindings.
+    if (auto* binding = BindingOf(property); binding && !binding->IsUpdatingTarget())
+        binding->OnTargetChanged();
 }
 
 // NOTE: a worker that changes a shown element races with the UI thread that lays it out and draws it, and
@@ -126,15 +147,15 @@ void BindableObject::CheckChangedOnUiThread([[maybe_unused]] const BindablePrope
 }
 
 bool BindableObject::StoreValue(Slot& slot, Value value, ValueSource source) {
-    auto previous = slot.source == ValueSource::Default ? slot.property->DefaultValue() : slot.value;
-    slot.source = source;
+    auto previous = slot.Source() == ValueSource::Default ? slot.Property().DefaultValue() : slot.value;
+    slot.SetSource(source);
     if (previous == value) {
         slot.value = std::move(value);
         return false;
     }
     slot.value = value;
     CountChange();
-    const auto& property = *slot.property;
+    const auto& property = slot.Property();
     if (property.callbacks_.PropertyChanged)
         property.callbacks_.PropertyChanged(*this, previous, value);
     if (&property == &BindingContextProperty()) {
@@ -148,12 +169,14 @@ bool BindableObject::StoreValue(Slot& slot, Value value, ValueSource source) {
 void BindableObject::ClearValue(const BindableProperty& property) {
     CheckChangedOnUiThread(property);
     auto* slot = FindSlot(property);
-    if (!slot || slot->source == ValueSource::Default)
+    if (!slot || slot->Source() == ValueSource::Default)
         return;
-    if (slot->binding && (slot->binding->Mode() == BindingMode::OneWay || slot->binding->Mode() == BindingMode::OneTime))
-        slot->binding.reset();
-    if (slot->hasStyleValue) {
-        StoreValue(*slot, slot->styleValue, ValueSource::Style);
+    if (auto* binding = BindingOf(property);
+        binding && (binding->Mode() == BindingMode::OneWay || binding->Mode() == BindingMode::OneTime))
+        DropBinding(property);
+    if (slot->HasStyleValue()) {
+        auto styleValue = slot->Source() == ValueSource::Style ? slot->value : TakeHiddenStyleValue(property);
+        StoreValue(*slot, std::move(styleValue), ValueSource::Style);
         return;
     }
     StoreValue(*slot, property.DefaultValue(), ValueSource::Default);
@@ -165,42 +188,136 @@ void BindableObject::ApplyStyleValue(const BindableProperty& property, const Val
 
 void BindableObject::ClearStyleValue(const BindableProperty& property) {
     auto* slot = FindSlot(property);
-    if (!slot || !slot->hasStyleValue)
+    if (!slot || !slot->HasStyleValue())
         return;
-    slot->hasStyleValue = false;
-    slot->styleValue = Value();
-    if (slot->source == ValueSource::Style)
+    slot->SetHasStyleValue(false);
+    if (slot->Source() == ValueSource::Style)
         StoreValue(*slot, property.DefaultValue(), ValueSource::Default);
+    else
+        (void)TakeHiddenStyleValue(property);
 }
 
-void BindableObject::SetInheritedBindingContext(const Value& context) {
-    SetValueCore(BindingContextProperty(), context, SetMode::Inherited);
+BindableObject::Aside& BindableObject::AsideValues() {
+    if (!aside_)
+        aside_ = std::make_unique<Aside>();
+    return *aside_;
+}
+
+void BindableObject::HideStyleValue(const BindableProperty& property, Value value) {
+    auto& hidden = AsideValues().hiddenStyleValues;
+    for (auto& [hiddenProperty, hiddenValue] : hidden) {
+        if (hiddenProperty == &property) {
+            hiddenValue = std::move(value);
+            return;
+        }
+    }
+    hidden.emplace_back(&property, std::move(value));
+}
+
+Value BindableObject::TakeHiddenStyleValue(const BindableProperty& property) {
+    if (!aside_)
+        return {};
+    auto& hidden = aside_->hiddenStyleValues;
+    for (auto entry = hidden.begin(); entry != hidden.end(); ++entry) {
+        if (entry->first == &property) {
+            auto value = std::move(entry->second);
+            hidden.erase(entry);
+            return value;
+        }
+    }
+    return {};
+}
+
+BindingExpression* BindableObject::BindingOf(const BindableProperty& property) const {
+    if (!aside_)
+        return nullptr;
+    for (const auto& [boundProperty, binding] : aside_->bindings) {
+        if (boundProperty == &property)
+            return binding.get();
+    }
+    return nullptr;
+}
+
+void BindableObject::DropBinding(const BindableProperty& property) {
+    if (!aside_)
+        return;
+    auto& bindings = aside_->bindings;
+    for (auto entry = bindings.begin(); entry != bindings.end(); ++entry) {
+        if (entry->first == &property) {
+            // Moved out first: the expression may still be on the stack above, and the list may change while
+            // it goes.
+            auto ended = std::move(entry->second);
+            bindings.erase(entry);
+            return;
+        }
+    }
+}
+
+void BindableObject::FollowParentBindingContext() {
+    const auto& property = BindingContextProperty();
+    const auto* followed = ParentBindingContext();
+    if (!followed)
+        return;
+    if (FindSlot(property)) {
+        SetValueCore(property, *followed, SetMode::Inherited);
+        return;
+    }
+    // Without a slot the object had no parent before, nor a context: it saw the default.
+    CheckChangedOnUiThread(property);
+    if (*followed != property.DefaultValue())
+        AnnounceFollowedBindingContext();
+}
+
+void BindableObject::ParentBindingContextChanged() {
+    const auto& property = BindingContextProperty();
+    const auto* followed = ParentBindingContext();
+    if (!followed)
+        return;
+    if (FindSlot(property)) {
+        SetValueCore(property, *followed, SetMode::Inherited);
+        return;
+    }
+    // The parent announces only a change, and this object read the parent's context before and after it.
+    CheckChangedOnUiThread(property);
+    AnnounceFollowedBindingContext();
+}
+
+void BindableObject::KeepParentBindingContext() {
+    if (ParentBindingContext() && !FindSlot(BindingContextProperty()))
+        SlotFor(BindingContextProperty());
+}
+
+// As StoreValue announces a change; the binding context property has no change callback of its own.
+void BindableObject::AnnounceFollowedBindingContext() {
+    CountChange();
+    ApplyBindings();
+    OnBindingContextChanged();
+    OnPropertyChanged(BindingContextProperty().Name());
 }
 
 void BindableObject::SetBinding(const BindableProperty& property, Binding binding) {
     auto expression = std::make_unique<BindingExpression>(*this, property, std::move(binding));
-    SlotFor(property).binding = std::move(expression);
-    // Look the slot up again: applying may have set other properties of this object.
-    if (auto* current = FindSlot(property); current && current->binding)
-        current->binding->Apply();
+    auto* made = expression.get();
+    DropBinding(property);
+    AsideValues().bindings.emplace_back(&property, std::move(expression));
+    made->Apply();
 }
 
-void BindableObject::RemoveBinding(const BindableProperty& property) {
-    if (auto* slot = FindSlot(property))
-        slot->binding.reset();
-}
+void BindableObject::RemoveBinding(const BindableProperty& property) { DropBinding(property); }
 
 const Binding* BindableObject::GetBinding(const BindableProperty& property) const {
-    auto* slot = FindSlot(property);
-    return slot && slot->binding ? &slot->binding->GetBinding() : nullptr;
+    auto* binding = BindingOf(property);
+    return binding ? &binding->GetBinding() : nullptr;
 }
 
 void BindableObject::ApplyBindings() {
-    // Collect first: applying a binding may add slots.
+    if (!aside_)
+        return;
+    // Collect first: applying a binding may add or end bindings.
     std::vector<BindingExpression*> bindings;
-    for (auto& slot : slots_) {
-        if (slot.binding && !slot.binding->GetBinding().Source)
-            bindings.push_back(slot.binding.get());
+    for (auto& [property, binding] : aside_->bindings) {
+        if (!binding->GetBinding().Source)
+            bindings.push_back(binding.get());
     }
     for (auto* binding : bindings)
         binding->Apply();
@@ -213,19 +330,22 @@ const BindableProperty* BindableObject::FindProperty(std::string_view name) cons
 IEvent* BindableObject::FindEvent(std::string_view name) { return MemberRegistry::FindEvent(*this, name); }
 
 void BindableObject::DefineMember(std::string name, std::function<Value()> getter) {
-    for (auto& member : members_) {
+    auto& members = AsideValues().members;
+    for (auto& member : members) {
         if (member.first == name) {
             member.second = std::move(getter);
             return;
         }
     }
-    members_.emplace_back(std::move(name), std::move(getter));
+    members.emplace_back(std::move(name), std::move(getter));
 }
 
 std::optional<Value> BindableObject::ReadMember(std::string_view name) const {
-    for (const auto& [memberName, getter] : members_) {
-        if (memberName == name)
-            return getter();
+    if (aside_) {
+        for (const auto& [memberName, getter] : aside_->members) {
+            if (memberName == name)
+                return getter();
+        }
     }
     if (auto* property = FindProperty(name))
         return GetValue(*property);

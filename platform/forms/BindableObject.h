@@ -98,8 +98,15 @@ protected:
     // the class raises OnPropertyChanged(name) when it wants the bindings refreshed.
     void DefineMember(std::string name, std::function<Value()> getter);
 
-    // An element passes its binding context on to a child through this; a context set on the child wins.
-    void SetInheritedBindingContext(const Value& context);
+    // The binding context of the element's parent, or null without one. An object that holds no context of its
+    // own (none set, styled or kept) reads its parent's: a tree of many elements keeps one copy, not one each.
+    virtual const Value* ParentBindingContext() const { return nullptr; }
+    // An element tells a child through these that it now has a parent, and that the parent's context changed; a
+    // context set on the child wins.
+    void FollowParentBindingContext();
+    void ParentBindingContextChanged();
+    // Keeps the parent's context as the object's own inherited one: before the parent lets it go.
+    void KeepParentBindingContext();
 
     static void CountChange() { changeCount_.fetch_add(1, std::memory_order_relaxed); }
 
@@ -110,14 +117,37 @@ private:
     enum class ValueSource { Default, Inherited, Style, Local };
     enum class SetMode { Local, FromBinding, Style, Inherited };
 
-    // Only the properties that were ever set, bound or styled have a slot; the rest read their default.
-    struct Slot {
-        const BindableProperty* property = nullptr;
+    // Only the properties that were ever set or styled have a slot; the rest read their default. A slot is kept
+    // small, for a tree holds many: a style's value is the slot's value while nothing hides it, and is kept aside
+    // only while a local value does; bindings are kept aside too, as few properties have one.
+    // The property's address carries where the value came from and whether a style sets it in its low bits:
+    // properties are aligned to more than eight bytes, and a slot is then no bigger than its two pointers.
+    class Slot {
+    public:
+        explicit Slot(const BindableProperty& property) : tagged_(reinterpret_cast<std::uintptr_t>(&property)) {}
+        const BindableProperty& Property() const {
+            return *reinterpret_cast<const BindableProperty*>(tagged_ & ~TagBits);
+        }
+        bool Is(const BindableProperty& property) const { return (tagged_ & ~TagBits) == reinterpret_cast<std::uintptr_t>(&property); }
+        ValueSource Source() const { return static_cast<ValueSource>(tagged_ & SourceBits); }
+        void SetSource(ValueSource source) { tagged_ = (tagged_ & ~SourceBits) | static_cast<std::uintptr_t>(source); }
+        bool HasStyleValue() const { return (tagged_ & StyleBit) != 0; }
+        void SetHasStyleValue(bool has) { tagged_ = has ? tagged_ | StyleBit : tagged_ & ~StyleBit; }
+
         Value value;
-        Value styleValue;
-        std::unique_ptr<BindingExpression> binding;
-        ValueSource source = ValueSource::Default;
-        bool hasStyleValue = false;
+
+    private:
+        static constexpr std::uintptr_t SourceBits = 3;
+        static constexpr std::uintptr_t StyleBit = 4;
+        static constexpr std::uintptr_t TagBits = SourceBits | StyleBit;
+        std::uintptr_t tagged_;
+    };
+    // What few objects use, made at its first use: style values hidden under a local value, bindings, plain
+    // members.
+    struct Aside {
+        std::vector<std::pair<const BindableProperty*, Value>> hiddenStyleValues;
+        std::vector<std::pair<const BindableProperty*, std::unique_ptr<BindingExpression>>> bindings;
+        std::vector<std::pair<std::string, std::function<Value()>>> members;
     };
 
     Slot* FindSlot(const BindableProperty& property);
@@ -129,17 +159,26 @@ private:
     void CheckChangedOnUiThread(const BindableProperty& property) const;
     // Stores and notifies when the value differs; returns whether it changed.
     bool StoreValue(Slot& slot, Value value, ValueSource source);
+    // What StoreValue does after a change of the binding context that this object reads from its parent.
+    void AnnounceFollowedBindingContext();
     void ApplyStyleValue(const BindableProperty& property, const Value& value);
     void ClearStyleValue(const BindableProperty& property);
     void ApplyBindings();
+    Aside& AsideValues();
+    BindingExpression* BindingOf(const BindableProperty& property) const;
+    // Ends the binding of the property, if it has one.
+    void DropBinding(const BindableProperty& property);
+    // The style's value of the slot's property while a local value hides it.
+    void HideStyleValue(const BindableProperty& property, Value value);
+    Value TakeHiddenStyleValue(const BindableProperty& property);
 
     // NOTE: slots are found by a linear search: an element holds a handful of values (a label of a list row
     // three to six), where a search of a few pointers beats any map and its allocations. A change handler
     // may set another property of the same object and so move the slots: no slot reference is used after a
     // change has been announced, the slot is looked up again.
     std::vector<Slot> slots_;
+    std::unique_ptr<Aside> aside_;
     static inline std::atomic<std::uint64_t> changeCount_{0};
-    std::vector<std::pair<std::string, std::function<Value()>>> members_;
 };
 
 } // namespace Platform::Forms

@@ -8,14 +8,25 @@
 namespace Platform::Forms {
 namespace {
 
-std::vector<std::string> SplitPath(std::string_view path) {
-    std::vector<std::string> segments;
+// Views into the path, which the expression keeps as long as them.
+std::vector<std::string_view> SplitPath(std::string_view path) {
+    std::vector<std::string_view> segments;
     auto trimmed = TextParsing::Trim(path);
     if (trimmed.empty() || trimmed == ".")
         return segments;
     for (auto segment : TextParsing::Split(trimmed, "."))
         segments.emplace_back(segment);
     return segments;
+}
+
+// A path segment in quotes, for a problem's message.
+std::string QuotedSegment(std::string_view segment) {
+    std::string quoted;
+    quoted.reserve(segment.size() + 2);
+    quoted += '\'';
+    quoted += segment;
+    quoted += '\'';
+    return quoted;
 }
 
 void LogBindingProblem(const BindableObject& target, const BindableProperty& property, const std::string& problem) {
@@ -87,7 +98,7 @@ BindingExpression::Resolved BindingExpression::Resolve(bool subscribe) {
             resolved.lastObject = i + 1 == segments_.size() ? object : nullptr;
             auto member = object->ReadMember(name);
             if (!member) {
-                LogBindingProblem(target_, property_, "'" + name + "' not found on " + object->ToString());
+                LogBindingProblem(target_, property_, QuotedSegment(name) + " not found on " + object->ToString());
                 return {false, Value(), nullptr};
             }
             resolved.value = std::move(*member);
@@ -98,7 +109,7 @@ BindingExpression::Resolved BindingExpression::Resolve(bool subscribe) {
             return {true, Value(), nullptr};
         auto member = resolved.value.Member(name);
         if (!member) {
-            LogBindingProblem(target_, property_, "'" + name + "' not found on " + resolved.value.TypeName());
+            LogBindingProblem(target_, property_, QuotedSegment(name) + " not found on " + resolved.value.TypeName());
             return {false, Value(), nullptr};
         }
         resolved.value = std::move(*member);
@@ -164,12 +175,12 @@ void BindingExpression::OnTargetChanged() {
         return;
     auto* owner = resolved.lastObject;
     if (!owner) {
-        LogBindingProblem(target_, property_, "'" + segments_.back() + "' cannot be written back: it is not a bindable property");
+        LogBindingProblem(target_, property_, QuotedSegment(segments_.back()) + " cannot be written back: it is not a bindable property");
         return;
     }
     auto* sourceProperty = owner->FindProperty(segments_.back());
     if (!sourceProperty) {
-        LogBindingProblem(target_, property_, "'" + segments_.back() + "' of " + owner->ToString() + " is read-only");
+        LogBindingProblem(target_, property_, QuotedSegment(segments_.back()) + " of " + owner->ToString() + " is read-only");
         return;
     }
     auto value = target_.GetValue(property_);

@@ -44,7 +44,8 @@ private:
     const BindableProperty& property_;
     Binding binding_;
     BindingMode mode_;
-    std::vector<std::string> segments_;
+    // Views into binding_.Path.
+    std::vector<std::string_view> segments_;
     std::vector<ScopedSubscription> subscriptions_;
     bool updatingTarget_ = false;
     bool updatingSource_ = false;

@@ -25,17 +25,34 @@ std::shared_ptr<Element> FindBelow(const Element& scope, std::string_view name) 
 } // namespace
 
 Element::~Element() {
-    for (auto* child : adopted_)
-        child->parent_ = nullptr;
+    if (adopted_)
+        // The children that only this element owned are gone already, with the members of its derived class:
+        // these outlive it.
+        for (auto* child : *adopted_) {
+            child->KeepParentBindingContext();
+            child->parent_ = nullptr;
+        }
     if (parent_)
         parent_->DropAdopted(*this);
 }
 
+const std::string& Element::Name() const {
+    static const std::string none;
+    return name_ ? *name_ : none;
+}
+
 void Element::SetName(std::string name) {
-    if (name_ == name)
+    if (Name() == name)
         return;
-    name_ = std::move(name);
+    if (name_)
+        *name_ = std::move(name);
+    else
+        name_ = std::make_unique<std::string>(std::move(name));
     OnPropertyChanged("Name");
+}
+
+const Value* Element::ParentBindingContext() const {
+    return parent_ ? &parent_->GetValue(BindingContextProperty()) : nullptr;
 }
 
 std::shared_ptr<Element> Element::FindByName(std::string_view name) const {
@@ -53,9 +70,11 @@ void Element::AdoptChild(Element& child) {
     if (child.parent_)
         throw std::logic_error(child.ToString() + " already belongs to " + child.parent_->ToString());
     child.parent_ = this;
-    adopted_.push_back(&child);
+    if (!adopted_)
+        adopted_ = std::make_unique<std::vector<Element*>>();
+    adopted_->push_back(&child);
     CountChange();
-    child.SetInheritedBindingContext(BindingContext());
+    child.FollowParentBindingContext();
     child.OnParentSet();
     ChildAdded.Raise(*this, ElementEventArgs(child));
 }
@@ -63,13 +82,16 @@ void Element::AdoptChild(Element& child) {
 // A child is adopted once, so the first match is the only one. Lists are cleared from the front: the search
 // ends at once there, where a scan of the whole list for every child would cost the square of its length.
 void Element::DropAdopted(Element& child) {
-    if (auto found = std::find(adopted_.begin(), adopted_.end(), &child); found != adopted_.end())
-        adopted_.erase(found);
+    if (!adopted_)
+        return;
+    if (auto found = std::find(adopted_->begin(), adopted_->end(), &child); found != adopted_->end())
+        adopted_->erase(found);
 }
 
 void Element::ReleaseChild(Element& child) {
     if (child.parent_ != this)
         return;
+    child.KeepParentBindingContext();
     child.parent_ = nullptr;
     DropAdopted(child);
     CountChange();
@@ -78,10 +100,9 @@ void Element::ReleaseChild(Element& child) {
 }
 
 void Element::OnBindingContextChanged() {
-    auto context = BindingContext();
     for (const auto& child : LogicalChildren()) {
         if (child)
-            child->SetInheritedBindingContext(context);
+            child->ParentBindingContextChanged();
     }
     BindableObject::OnBindingContextChanged();
 }

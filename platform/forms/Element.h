@@ -26,7 +26,7 @@ public:
     Element* Parent() const { return parent_; }
 
     // The name the element is known by in its tree (markup's x:Name).
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const;
     void SetName(std::string name);
 
     // A name scope ends the search of FindByName: names inside a page or a view loaded from markup belong to
@@ -84,6 +84,7 @@ protected:
 
     virtual void OnParentSet() {}
     void OnBindingContextChanged() override;
+    const Value* ParentBindingContext() const override;
 
 private:
     friend class ContentHost;
@@ -92,8 +93,10 @@ private:
 
     Element* parent_ = nullptr;
     // The children adopted and not yet released, so that each side can drop its link when the other goes.
-    std::vector<Element*> adopted_;
-    std::string name_;
+    // Made at the first child: most elements of a tree are leaves.
+    std::unique_ptr<std::vector<Element*>> adopted_;
+    // Few elements have a name: the others keep one pointer for it, not a whole string.
+    std::unique_ptr<std::string> name_;
     bool isNameScope_ = false;
 };
 

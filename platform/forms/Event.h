@@ -115,12 +115,50 @@ private:
     EventSubscription subscription_;
 };
 
-// An event whose handlers take the sender and the event's arguments, found by name for markup handlers.
+// An event whose handlers take the sender and the event's arguments, found by name for markup handlers. It
+// holds the subscribers of every Event<TArgs>, which adds only the typed calls: no virtual functions, so that
+// an event takes one pointer of room in each element that has it.
 class IEvent {
 public:
     using GenericHandler = std::function<void(BindableObject& sender, const EventArgs& args)>;
-    virtual ~IEvent() = default;
-    virtual EventSubscription SubscribeGeneric(GenericHandler handler) = 0;
+
+    IEvent(const IEvent&) = delete;
+    IEvent& operator=(const IEvent&) = delete;
+
+    EventSubscription SubscribeGeneric(GenericHandler handler) {
+        return Add(std::make_shared<const Detail::EventState::Handler>(std::move(handler)));
+    }
+
+    bool HasSubscribers() const {
+        const auto state = State();
+        return state && !state->Empty();
+    }
+
+protected:
+    IEvent() = default;
+    ~IEvent() = default;
+
+    EventSubscription Add(std::shared_ptr<const Detail::EventState::Handler> handler) {
+        std::shared_ptr<Detail::EventState> state;
+        {
+            std::lock_guard lock(Detail::EventLock(this));
+            if (!state_)
+                state_ = std::make_unique<std::shared_ptr<Detail::EventState>>(std::make_shared<Detail::EventState>());
+            state = *state_;
+        }
+        return {state, state->Add(std::move(handler))};
+    }
+    std::shared_ptr<Detail::EventState> State() const {
+        std::lock_guard lock(Detail::EventLock(this));
+        return state_ ? *state_ : nullptr;
+    }
+
+private:
+    // Made at the first subscription: most events of most elements never have one, and a tree of many elements
+    // would otherwise make a subscriber list for each of their events. The lock that guards it is one of a
+    // shared few for the same reason. Held through one pointer, so that an event that nobody subscribes to
+    // takes no more room than that.
+    std::unique_ptr<std::shared_ptr<Detail::EventState>> state_;
 };
 
 // An event of the element model. Subscribing and unsubscribing are safe from any thread; raising calls the
@@ -132,8 +170,6 @@ public:
     using Handler = std::function<void(BindableObject& sender, const TArgs& args)>;
 
     Event() = default;
-    Event(const Event&) = delete;
-    Event& operator=(const Event&) = delete;
 
     EventSubscription Subscribe(Handler handler) {
         auto adapted = std::make_shared<const Detail::EventState::Handler>(
@@ -143,10 +179,6 @@ public:
         return Add(std::move(adapted));
     }
     void Unsubscribe(EventSubscription& subscription) { subscription.Unsubscribe(); }
-
-    EventSubscription SubscribeGeneric(GenericHandler handler) override {
-        return Add(std::make_shared<const Detail::EventState::Handler>(std::move(handler)));
-    }
 
     void Raise(BindableObject& sender, const TArgs& args) const {
         const auto state = State();
@@ -161,32 +193,6 @@ public:
     {
         Raise(sender, TArgs{});
     }
-
-    bool HasSubscribers() const {
-        const auto state = State();
-        return state && !state->Empty();
-    }
-
-private:
-    EventSubscription Add(std::shared_ptr<const Detail::EventState::Handler> handler) {
-        std::shared_ptr<Detail::EventState> state;
-        {
-            std::lock_guard lock(Detail::EventLock(this));
-            if (!state_)
-                state_ = std::make_shared<Detail::EventState>();
-            state = state_;
-        }
-        return {state, state->Add(std::move(handler))};
-    }
-    std::shared_ptr<Detail::EventState> State() const {
-        std::lock_guard lock(Detail::EventLock(this));
-        return state_;
-    }
-
-    // Made at the first subscription: most events of most elements never have one, and a tree of many elements
-    // would otherwise make a subscriber list for each of their events. The lock that guards it is one of a
-    // shared few for the same reason.
-    std::shared_ptr<Detail::EventState> state_;
 };
 
 } // namespace Platform::Forms

@@ -6,6 +6,7 @@
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -236,6 +237,27 @@ Value::Value(T&& value) {
             holder_ = holders[static_cast<std::size_t>(value)];
             return;
         }
+    }
+    // Plain values (frames, margins, colours, sizes, flags) repeat across a tree: the frames of a list row's
+    // elements lie in the row's own coordinates, so every row gives the same ones. The last few made on this
+    // thread are kept and shared when the same bytes come again; equal bytes are the same value, while == would
+    // take 0.0 for -0.0.
+    if constexpr (std::is_trivially_copyable_v<Stored> && sizeof(Stored) <= 32 && !std::is_pointer_v<Stored>) {
+        constexpr std::size_t Kept = 16;
+        static thread_local std::array<std::shared_ptr<const Detail::Holder<Stored>>, Kept> recent;
+        static thread_local std::size_t next = 0;
+        const Stored stored(std::forward<T>(value));
+        for (const auto& kept : recent) {
+            if (kept && std::memcmp(&kept->Stored(), &stored, sizeof(Stored)) == 0) {
+                holder_ = kept;
+                return;
+            }
+        }
+        auto made = std::make_shared<const Detail::Holder<Stored>>(stored);
+        recent[next] = made;
+        next = (next + 1) % Kept;
+        holder_ = std::move(made);
+        return;
     }
     holder_ = std::make_shared<Detail::Holder<Stored>>(std::forward<T>(value));
 }

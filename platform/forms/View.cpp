@@ -9,10 +9,34 @@ FORMS_DEFINE_PROPERTY(View, Margin, Thickness, Thickness())
 FORMS_DEFINE_PROPERTY(View, HorizontalOptions, LayoutOptions, LayoutOptions::Fill())
 FORMS_DEFINE_PROPERTY(View, VerticalOptions, LayoutOptions, LayoutOptions::Fill())
 
-View::View() : gestureRecognizers_(*this, ChildHooks<GestureRecognizer>()) {}
+View::View() = default;
+
+ObservableCollection<std::shared_ptr<GestureRecognizer>>& View::GestureRecognizers() {
+    if (!gestureRecognizers_)
+        gestureRecognizers_ =
+            std::make_unique<ObservableCollection<std::shared_ptr<GestureRecognizer>>>(*this, ChildHooks<GestureRecognizer>());
+    return *gestureRecognizers_;
+}
+
+namespace {
+
+// The recognizers of every view that has none, to read.
+struct NoRecognizers : BindableObject {
+    ObservableCollection<std::shared_ptr<GestureRecognizer>> None{*this};
+};
+
+} // namespace
+
+const ObservableCollection<std::shared_ptr<GestureRecognizer>>& View::GestureRecognizers() const {
+    if (gestureRecognizers_)
+        return *gestureRecognizers_;
+    static const NoRecognizers none;
+    return none.None;
+}
 
 std::vector<std::shared_ptr<Element>> View::LogicalChildren() const {
-    return {gestureRecognizers_.begin(), gestureRecognizers_.end()};
+    const auto& recognizers = GestureRecognizers();
+    return {recognizers.begin(), recognizers.end()};
 }
 
 } // namespace Platform::Forms

@@ -23,10 +23,8 @@ public:
     LayoutOptions VerticalOptions() const { return GetValue<LayoutOptions>(VerticalOptionsProperty()); }
     void SetVerticalOptions(LayoutOptions value) { SetValue(VerticalOptionsProperty(), value); }
 
-    ObservableCollection<std::shared_ptr<GestureRecognizer>>& GestureRecognizers() { return gestureRecognizers_; }
-    const ObservableCollection<std::shared_ptr<GestureRecognizer>>& GestureRecognizers() const {
-        return gestureRecognizers_;
-    }
+    ObservableCollection<std::shared_ptr<GestureRecognizer>>& GestureRecognizers();
+    const ObservableCollection<std::shared_ptr<GestureRecognizer>>& GestureRecognizers() const;
 
     std::vector<std::shared_ptr<Element>> LogicalChildren() const override;
 
@@ -54,7 +52,8 @@ protected:
     }
 
 private:
-    ObservableCollection<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
+    // Made when first asked for to change: most views never have a recognizer, and a list has thousands of views.
+    std::unique_ptr<ObservableCollection<std::shared_ptr<GestureRecognizer>>> gestureRecognizers_;
 };
 
 } // namespace Platform::Forms

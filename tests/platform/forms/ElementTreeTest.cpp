@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,86 @@ TEST(ElementTreeTest, BindingContextIsInheritedUnlessSet) {
     outer->SetBindingContext(std::string("changed"));
     EXPECT_EQ(inherits->BindingContext().Get<std::string>(), "changed");
     EXPECT_EQ(ownContext->BindingContext().Get<std::string>(), "own");
+}
+
+// A leaf two levels below the element whose context it inherits, taken through what a tree does to it: what it
+// reads afterwards, whether it counts as having a context, and how many changes it announced (PropertyChanged
+// and BindingContextChanged alike).
+TEST(ElementTreeTest, InheritedBindingContextFollowsTheTreeTheElementIsIn) {
+    struct Tree {
+        std::shared_ptr<StackLayout> top = std::make_shared<StackLayout>();
+        std::shared_ptr<StackLayout> middle = std::make_shared<StackLayout>();
+        std::shared_ptr<StackLayout> other = std::make_shared<StackLayout>();
+        std::shared_ptr<Label> leaf = std::make_shared<Label>();
+        void Build(const char* context) {
+            if (context)
+                top->SetBindingContext(std::string(context));
+            top->Children().Add(middle);
+            middle->Children().Add(leaf);
+        }
+        void MoveLeafTo(const char* context) {
+            middle->Children().Remove(leaf);
+            other->SetBindingContext(std::string(context));
+            other->Children().Add(leaf);
+        }
+    };
+    using Step = std::function<void(Tree&)>;
+    struct Case {
+        const char* name;
+        const char* topContext; // null: none
+        std::vector<Step> steps;
+        std::optional<std::string> expected; // nothing: the null context
+        bool isSet;
+        int changes;
+    };
+    auto setTop = [](const char* context) { return Step([context](Tree& tree) { tree.top->SetBindingContext(std::string(context)); }); };
+    const Case cases[] = {
+        {"added under a context", "outer", {}, "outer", true, 1},
+        {"added under none", nullptr, {}, std::nullopt, true, 0},
+        {"the top's context changes", "outer", {setTop("changed")}, "changed", true, 2},
+        {"the top's context set to the same", "outer", {setTop("outer")}, "outer", true, 1},
+        {"released, it keeps the context", "outer",
+         {[](Tree& tree) { tree.middle->Children().Remove(tree.leaf); }, setTop("changed")}, "outer", true, 1},
+        {"moved under another context", "outer", {[](Tree& tree) { tree.MoveLeafTo("other"); }}, "other", true, 2},
+        {"moved under the same context", "outer", {[](Tree& tree) { tree.MoveLeafTo("outer"); }}, "outer", true, 1},
+        {"its parent goes while it stays", "outer",
+         {[](Tree& tree) {
+              tree.top->Children().Remove(tree.middle);
+              tree.middle.reset();
+          }},
+         "outer", true, 1},
+        {"the top goes while the rest stays", "outer", {[](Tree& tree) { tree.top.reset(); }}, "outer", true, 1},
+        {"set on it to the inherited value", "outer",
+         {[](Tree& tree) { tree.leaf->SetBindingContext(std::string("outer")); }}, "outer", true, 1},
+        {"set on it, then cleared", "outer",
+         {[](Tree& tree) { tree.leaf->SetBindingContext(std::string("own")); },
+          [](Tree& tree) { tree.leaf->ClearValue(BindableObject::BindingContextProperty()); }},
+         std::nullopt, false, 3},
+        {"cleared, then the top changes", "outer",
+         {[](Tree& tree) { tree.leaf->SetBindingContext(std::string("own")); },
+          [](Tree& tree) { tree.leaf->ClearValue(BindableObject::BindingContextProperty()); }, setTop("changed")},
+         "changed", true, 4},
+    };
+    for (const auto& c : cases) {
+        Tree tree;
+        int announced = 0;
+        int contextEvents = 0;
+        tree.leaf->PropertyChanged.Subscribe([&announced](BindableObject&, const PropertyChangedEventArgs& args) {
+            announced += args.PropertyName == "BindingContext";
+        });
+        tree.leaf->BindingContextChanged.Subscribe([&contextEvents](BindableObject&, const EventArgs&) { ++contextEvents; });
+        tree.Build(c.topContext);
+        for (const auto& step : c.steps)
+            step(tree);
+        const auto context = tree.leaf->BindingContext();
+        if (c.expected)
+            EXPECT_EQ(context.TryGet<std::string>() ? *context.TryGet<std::string>() : "(not a text)", *c.expected) << c.name;
+        else
+            EXPECT_FALSE(context.HasValue()) << c.name;
+        EXPECT_EQ(tree.leaf->IsSet(BindableObject::BindingContextProperty()), c.isSet) << c.name;
+        EXPECT_EQ(announced, c.changes) << c.name;
+        EXPECT_EQ(contextEvents, c.changes) << c.name;
+    }
 }
 
 TEST(ElementTreeTest, PickerKeepsItsSelectionWithinTheList) {

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <vector>
+
 namespace Platform::Forms {
 namespace {
 
@@ -35,6 +39,58 @@ TEST(StyleTest, ValueSetOnTheElementWins) {
     EXPECT_EQ(after->FontSize(), 30) << "a value set after the style";
     after->ClearValue(Label::FontSizeProperty());
     EXPECT_EQ(after->FontSize(), 16) << "clearing it brings the style's value back";
+}
+
+// A value set on the element hides the style's value; what ClearValue brings back depends on what happened
+// to the style meanwhile, and only real changes are announced.
+TEST(StyleTest, HiddenStyleValueReturnsAfterClearValue) {
+    using Step = std::function<void(Label&)>;
+    auto setLocal = [](double size) { return Step([size](Label& label) { label.SetFontSize(size); }); };
+    auto styleWith = [](std::optional<double> size) {
+        return Step([size](Label& label) {
+            auto style = Style::For<Label>("Label");
+            style->Add(Label::FontFamilyProperty(), "Serif");
+            if (size)
+                style->Add(Label::FontSizeProperty(), *size);
+            label.SetStyle(style);
+        });
+    };
+    auto source = std::make_shared<Label>();
+    source->SetFontSize(40);
+    auto bindToSource = [source](Label& label) {
+        Binding binding("FontSize", BindingMode::OneWay);
+        binding.Source = Value(source);
+        label.SetBinding(Label::FontSizeProperty(), binding);
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        double expected;
+        int changes; // FontSize changes announced after the first style
+    };
+    const Case cases[] = {
+        {"set twice", {setLocal(30), setLocal(31)}, 16, 3},
+        {"set to the style's own value", {setLocal(16)}, 16, 0},
+        {"the style replaced by one with another value", {setLocal(30), styleWith(20)}, 20, 2},
+        {"the style replaced by one without it", {setLocal(30), styleWith(std::nullopt)}, 17, 2},
+        {"set by a binding", {bindToSource}, 16, 2},
+    };
+    for (const auto& c : cases) {
+        auto label = std::make_shared<Label>();
+        label->SetStyle(LineStyle());
+        int changes = 0;
+        label->PropertyChanged.Subscribe([&changes](BindableObject&, const PropertyChangedEventArgs& args) {
+            changes += args.PropertyName == "FontSize";
+        });
+        for (const auto& step : c.steps)
+            step(*label);
+        label->ClearValue(Label::FontSizeProperty());
+        EXPECT_EQ(label->FontSize(), c.expected) << c.name;
+        EXPECT_EQ(changes, c.changes) << c.name;
+        EXPECT_EQ(label->GetBinding(Label::FontSizeProperty()), nullptr) << c.name << ": ClearValue ends a one-way binding";
+        label->SetStyle(nullptr);
+        EXPECT_EQ(label->FontSize(), 17) << c.name << ": no style, no value of its own";
+    }
 }
 
 TEST(StyleTest, ReplacingTheStyleTakesItsValuesAway) {

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace Platform::Forms {
 namespace {
@@ -46,6 +48,22 @@ TEST(ColorTest, NamedColoursAndTextForm) {
     EXPECT_FALSE(Color::FromName("NotAColour"));
     EXPECT_EQ(Color::FromRgb(0, 59, 89).ToHex(), "#FF003B59");
     EXPECT_TRUE(Color().IsDefault());
+}
+
+// Plain values that repeat share one stored value: sharing must never hand out a value that only compares
+// equal, and a stored value must stay what it was for every element that holds it.
+TEST(ValueTypesTest, SharedPlainValuesKeepTheirExactValue) {
+    const Value zero(0.0);
+    const Value negativeZero(-0.0);
+    EXPECT_FALSE(std::signbit(zero.Get<double>()));
+    EXPECT_TRUE(std::signbit(negativeZero.Get<double>())) << "-0.0 == 0.0, but it is another value";
+
+    std::vector<Value> frames;
+    for (int i = 0; i < 40; ++i)
+        frames.emplace_back(Rectangle(i % 20, 0, 10, 10));
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(frames[static_cast<std::size_t>(i)].Get<Rectangle>(), Rectangle(i % 20, 0, 10, 10)) << i;
+    EXPECT_EQ(Value(Thickness(1, 2, 3, 4)).Get<Thickness>(), Thickness(1, 2, 3, 4));
 }
 
 TEST(ValueTypesTest, ParseTexts) {
