@@ -241,8 +241,10 @@ Value::Value(T&& value) {
     // Plain values (frames, margins, colours, sizes, flags) repeat across a tree: the frames of a list row's
     // elements lie in the row's own coordinates, so every row gives the same ones. The last few made on this
     // thread are kept and shared when the same bytes come again; equal bytes are the same value, while == would
-    // take 0.0 for -0.0.
-    if constexpr (std::is_trivially_copyable_v<Stored> && sizeof(Stored) <= 32 && !std::is_pointer_v<Stored>) {
+    // take 0.0 for -0.0. Only types with ==: a value of a type without it equals only itself, so two made alike
+    // must stay two.
+    if constexpr (std::is_trivially_copyable_v<Stored> && std::equality_comparable<Stored> && sizeof(Stored) <= 32 &&
+                  !std::is_pointer_v<Stored>) {
         constexpr std::size_t Kept = 16;
         static thread_local std::array<std::shared_ptr<const Detail::Holder<Stored>>, Kept> recent;
         static thread_local std::size_t next = 0;

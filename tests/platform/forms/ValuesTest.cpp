@@ -64,6 +64,15 @@ TEST(ValueTypesTest, SharedPlainValuesKeepTheirExactValue) {
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(frames[static_cast<std::size_t>(i)].Get<Rectangle>(), Rectangle(i % 20, 0, 10, 10)) << i;
     EXPECT_EQ(Value(Thickness(1, 2, 3, 4)).Get<Thickness>(), Thickness(1, 2, 3, 4));
+
+    // A type without == is equal only to the very same stored value: two made from the same bytes stay apart,
+    // so setting the second on a property still counts as a change.
+    struct Plain {
+        int Number = 7;
+    };
+    EXPECT_NE(Value(Plain{}), Value(Plain{}));
+    const Value kept(Plain{});
+    EXPECT_EQ(kept, Value(kept));
 }
 
 TEST(ValueTypesTest, ParseTexts) {
