@@ -67,15 +67,22 @@ LayoutEngine::LayoutEngine(std::shared_ptr<const ITextMeasurer> measurer) : meas
 Size LayoutEngine::Measure(VisualElement& element, double widthConstraint, double heightConstraint) {
     if (!element.IsVisible())
         return {};
-    if (const auto* found = FindMeasured(element, widthConstraint, heightConstraint))
-        return *found;
+    // A label's size is its text's, which the text measurer works out or remembers itself, and a box's is fixed.
+    // A long list holds mostly labels: remembering each of them here too made this pass's table a large part of
+    // what a large tree costs at its peak.
+    const bool remember = !dynamic_cast<const Label*>(&element) && !dynamic_cast<const BoxView*>(&element);
+    if (remember) {
+        if (const auto* found = FindMeasured(element, widthConstraint, heightConstraint))
+            return *found;
+    }
 
     double widthRequest = element.WidthRequest();
     double heightRequest = element.HeightRequest();
     auto content = MeasureContent(element, widthRequest >= 0 ? widthRequest : widthConstraint,
                                   heightRequest >= 0 ? heightRequest : heightConstraint);
     Size size{widthRequest >= 0 ? widthRequest : content.Width, heightRequest >= 0 ? heightRequest : content.Height};
-    Remember(element, widthConstraint, heightConstraint, size);
+    if (remember)
+        Remember(element, widthConstraint, heightConstraint, size);
     return size;
 }
 
