@@ -313,14 +313,17 @@ const Binding* BindableObject::GetBinding(const BindableProperty& property) cons
 void BindableObject::ApplyBindings() {
     if (!aside_)
         return;
-    // Collect first: applying a binding may add or end bindings.
-    std::vector<BindingExpression*> bindings;
+    // Collect the properties first and look each binding up again: applying one calls change handlers, which
+    // may add bindings or end them, and an ended binding is gone.
+    std::vector<const BindableProperty*> bound;
     for (auto& [property, binding] : aside_->bindings) {
         if (!binding->GetBinding().Source)
-            bindings.push_back(binding.get());
+            bound.push_back(property);
     }
-    for (auto* binding : bindings)
-        binding->Apply();
+    for (auto* property : bound) {
+        if (auto* binding = BindingOf(*property); binding && !binding->GetBinding().Source)
+            binding->Apply();
+    }
 }
 
 const BindableProperty* BindableObject::FindProperty(std::string_view name) const {

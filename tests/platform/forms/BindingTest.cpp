@@ -277,6 +277,30 @@ TEST(BindingTest, ChangingTheBindingContextRebinds) {
     EXPECT_EQ(label->Text(), "Grace") << "the old source is no longer listened to";
 }
 
+TEST(BindingTest, ABindingEndedWhileTheContextRebindsIsNotAppliedAgain) {
+    // The label's handler sets the font locally when the text changes, which ends the font's binding while the
+    // new context is being applied to each of the label's bindings in turn.
+    auto first = std::make_shared<PersonHolder>();
+    first->SetValue(PersonHolder::PersonProperty(), std::make_shared<Person>(Person{"Ada", 1}));
+    auto second = std::make_shared<PersonHolder>();
+    second->SetValue(PersonHolder::PersonProperty(), std::make_shared<Person>(Person{"Grace", 2}));
+    auto stack = std::make_shared<StackLayout>();
+    auto label = std::make_shared<Label>();
+    label->SetBinding(Label::TextProperty(), Binding("Person.Name"));
+    label->SetBinding(Label::FontFamilyProperty(), Binding("Person.Name"));
+    stack->Children().Add(label);
+    stack->SetBindingContext(first);
+    ASSERT_EQ(label->FontFamily(), "Ada");
+    auto fixFont = label->PropertyChanged.Subscribe([](BindableObject& sender, const PropertyChangedEventArgs& args) {
+        if (args.PropertyName == "Text")
+            static_cast<Label&>(sender).SetFontFamily("Fixed");
+    });
+    stack->SetBindingContext(second);
+    EXPECT_EQ(label->Text(), "Grace");
+    EXPECT_EQ(label->FontFamily(), "Fixed");
+    EXPECT_EQ(label->GetBinding(Label::FontFamilyProperty()), nullptr);
+}
+
 class ItemHolder : public ContentView {
 public:
     static const BindableProperty& ItemProperty() {
