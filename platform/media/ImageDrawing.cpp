@@ -196,8 +196,9 @@ bool HasAvx2()
 
 // One row of a pass down the columns: the weighted sum of taps source rows, rounded and clamped to a byte.
 // Every byte's sum is held in registers across all the taps, which pmaddwd takes two at a time: the bytes of
-// two rows interleaved (one unpack of the pair, then widened to 16 bits) against the pair of their weights. The sums are exactly those of the
-// plain loop below (which does the bytes past the last whole block), so both give the same picture.
+// two rows interleaved (one unpack of the pair, then widened to 16 bits) against the pair of their weights.
+// The sums are exactly those of the plain loop below (which does the bytes past the last whole block), so both
+// give the same picture.
 void BlendRows(const std::int16_t* weights, int taps, const std::uint8_t* const* rows, std::size_t rowBytes,
                std::uint8_t* __restrict out)
 {
