@@ -253,22 +253,11 @@ void BindableObject::DropBinding(const BindableProperty& property) {
     }
 }
 
-void BindableObject::FollowParentBindingContext() {
-    const auto& property = BindingContextProperty();
-    const auto* followed = ParentBindingContext();
-    if (!followed)
-        return;
-    if (FindSlot(property)) {
-        SetValueCore(property, *followed, SetMode::Inherited);
-        return;
-    }
-    // Without a slot the object had no parent before, nor a context: it saw the default.
-    CheckChangedOnUiThread(property);
-    if (*followed != property.DefaultValue())
-        AnnounceFollowedBindingContext();
-}
+void BindableObject::FollowParentBindingContext() { TakeParentBindingContext(true); }
 
-void BindableObject::ParentBindingContextChanged() {
+void BindableObject::ParentBindingContextChanged() { TakeParentBindingContext(false); }
+
+void BindableObject::TakeParentBindingContext(bool sawDefault) {
     const auto& property = BindingContextProperty();
     const auto* followed = ParentBindingContext();
     if (!followed)
@@ -277,9 +266,11 @@ void BindableObject::ParentBindingContextChanged() {
         SetValueCore(property, *followed, SetMode::Inherited);
         return;
     }
-    // The parent announces only a change, and this object read the parent's context before and after it.
+    // Without a slot the object reads its parent's context: a parent announces only a change of it, while a
+    // new parent's context differs from the default the object saw only when it is another.
     CheckChangedOnUiThread(property);
-    AnnounceFollowedBindingContext();
+    if (!sawDefault || *followed != property.DefaultValue())
+        AnnounceFollowedBindingContext();
 }
 
 void BindableObject::KeepParentBindingContext() {

@@ -159,6 +159,9 @@ private:
     void CheckChangedOnUiThread(const BindableProperty& property) const;
     // Stores and notifies when the value differs; returns whether it changed.
     bool StoreValue(Slot& slot, Value value, ValueSource source);
+    // Takes the parent's context as the one this object reads, announcing it when it differs from what the
+    // object read before: the default when it had no parent (sawDefault), else the parent's previous context.
+    void TakeParentBindingContext(bool sawDefault);
     // What StoreValue does after a change of the binding context that this object reads from its parent.
     void AnnounceFollowedBindingContext();
     void ApplyStyleValue(const BindableProperty& property, const Value& value);

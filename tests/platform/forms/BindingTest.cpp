@@ -260,11 +260,15 @@ TEST(BindingTest, PickerSelectionBindsTwoWayByDefault) {
     EXPECT_EQ(changes, 3);
 }
 
+std::shared_ptr<PersonHolder> HolderOf(Person person) {
+    auto holder = std::make_shared<PersonHolder>();
+    holder->SetValue(PersonHolder::PersonProperty(), std::make_shared<Person>(std::move(person)));
+    return holder;
+}
+
 TEST(BindingTest, ChangingTheBindingContextRebinds) {
-    auto first = std::make_shared<PersonHolder>();
-    first->SetValue(PersonHolder::PersonProperty(), std::make_shared<Person>(Person{"Ada", 1}));
-    auto second = std::make_shared<PersonHolder>();
-    second->SetValue(PersonHolder::PersonProperty(), std::make_shared<Person>(Person{"Grace", 2}));
+    auto first = HolderOf({"Ada", 1});
+    auto second = HolderOf({"Grace", 2});
     auto stack = std::make_shared<StackLayout>();
     auto label = std::make_shared<Label>();
     label->SetBinding(Label::TextProperty(), Binding("Person.Name"));
@@ -280,10 +284,8 @@ TEST(BindingTest, ChangingTheBindingContextRebinds) {
 TEST(BindingTest, ABindingEndedWhileTheContextRebindsIsNotAppliedAgain) {
     // The label's handler sets the font locally when the text changes, which ends the font's binding while the
     // new context is being applied to each of the label's bindings in turn.
-    auto first = std::make_shared<PersonHolder>();
-    first->SetValue(PersonHolder::PersonProperty(), std::make_shared<Person>(Person{"Ada", 1}));
-    auto second = std::make_shared<PersonHolder>();
-    second->SetValue(PersonHolder::PersonProperty(), std::make_shared<Person>(Person{"Grace", 2}));
+    auto first = HolderOf({"Ada", 1});
+    auto second = HolderOf({"Grace", 2});
     auto stack = std::make_shared<StackLayout>();
     auto label = std::make_shared<Label>();
     label->SetBinding(Label::TextProperty(), Binding("Person.Name"));
