@@ -6,6 +6,7 @@
 #include "platform/forms/MemberRegistry.h"
 #include "platform/tasks/Dispatcher.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace Platform::Forms {
@@ -35,16 +36,36 @@ const BindableObject::Slot* BindableObject::FindSlot(const BindableProperty& pro
     return const_cast<BindableObject*>(this)->FindSlot(property);
 }
 
+BindableObject::SlotList::~SlotList() {
+    std::destroy_n(data_, size_);
+    std::allocator<Slot>().deallocate(data_, capacity_);
+}
+
+BindableObject::Slot& BindableObject::SlotList::Append(const BindableProperty& property) {
+    if (size_ == capacity_) {
+        // Grown by hand in small steps: doubling would leave most elements of a large tree with slots they never
+        // fill, and a slot is the biggest part of an element. Many objects (a grid's row, a gesture) hold one
+        // value only.
+        const std::uint32_t capacity = capacity_ + (capacity_ < 2 ? 1 : capacity_ < 4 ? 2 : capacity_ / 2);
+        std::allocator<Slot> allocator;
+        Slot* data = allocator.allocate(capacity);
+        std::uninitialized_move_n(data_, size_, data);
+        std::destroy_n(data_, size_);
+        allocator.deallocate(data_, capacity_);
+        data_ = data;
+        capacity_ = capacity;
+    }
+    auto* slot = std::construct_at(data_ + size_, property);
+    ++size_;
+    return *slot;
+}
+
 BindableObject::Slot& BindableObject::SlotFor(const BindableProperty& property) {
     if (auto* slot = FindSlot(property))
         return *slot;
-    // Grown by hand in small steps: doubling would leave most elements of a large tree with slots they never
-    // fill, and a slot is the biggest part of an element.
-    if (slots_.size() == slots_.capacity())
-        slots_.reserve(slots_.size() + (slots_.size() < 4 ? 2 : slots_.size() / 2));
     // An object that followed its parent's context keeps that as its inherited one from now on.
     const Value* followed = &property == &BindingContextProperty() ? ParentBindingContext() : nullptr;
-    auto& slot = slots_.emplace_back(property);
+    auto& slot = slots_.Append(property);
     if (followed) {
         slot.value = *followed;
         slot.SetSource(ValueSource::Inherited);

@@ -142,6 +142,24 @@ private:
         static constexpr std::uintptr_t TagBits = SourceBits | StyleBit;
         std::uintptr_t tagged_;
     };
+    // The slots of one object, in the order they were made. A pointer and two 32-bit counts: a std::vector's
+    // third pointer would round many elements of a list row up to a larger size of allocation.
+    class SlotList {
+    public:
+        SlotList() = default;
+        SlotList(const SlotList&) = delete;
+        SlotList& operator=(const SlotList&) = delete;
+        ~SlotList();
+        Slot* begin() { return data_; }
+        Slot* end() { return data_ + size_; }
+        // Adds a slot at the end; earlier slots may move.
+        Slot& Append(const BindableProperty& property);
+
+    private:
+        Slot* data_ = nullptr;
+        std::uint32_t size_ = 0;
+        std::uint32_t capacity_ = 0;
+    };
     // What few objects use, made at its first use: style values hidden under a local value, bindings, plain
     // members.
     struct Aside {
@@ -179,7 +197,7 @@ private:
     // three to six), where a search of a few pointers beats any map and its allocations. A change handler
     // may set another property of the same object and so move the slots: no slot reference is used after a
     // change has been announced, the slot is looked up again.
-    std::vector<Slot> slots_;
+    SlotList slots_;
     std::unique_ptr<Aside> aside_;
     static inline std::atomic<std::uint64_t> changeCount_{0};
 };

@@ -38,17 +38,25 @@ Element::~Element() {
 
 const std::string& Element::Name() const {
     static const std::string none;
-    return name_ ? *name_ : none;
+    return naming_ ? naming_->name : none;
 }
 
 void Element::SetName(std::string name) {
     if (Name() == name)
         return;
-    if (name_)
-        *name_ = std::move(name);
-    else
-        name_ = std::make_unique<std::string>(std::move(name));
+    if (!naming_)
+        naming_ = std::make_unique<Naming>();
+    naming_->name = std::move(name);
     OnPropertyChanged("Name");
+}
+
+void Element::SetIsNameScope(bool isNameScope) {
+    if (!naming_) {
+        if (!isNameScope)
+            return;
+        naming_ = std::make_unique<Naming>();
+    }
+    naming_->isNameScope = isNameScope;
 }
 
 const Value* Element::ParentBindingContext() const {

@@ -31,8 +31,8 @@ public:
 
     // A name scope ends the search of FindByName: names inside a page or a view loaded from markup belong to
     // it, not to the tree it is part of. Pages are name scopes.
-    bool IsNameScope() const { return isNameScope_; }
-    void SetIsNameScope(bool isNameScope) { isNameScope_ = isNameScope; }
+    bool IsNameScope() const { return naming_ && naming_->isNameScope; }
+    void SetIsNameScope(bool isNameScope);
 
     // The children this element owns, in order: a layout's children, a content view's content, a grid's row
     // and column definitions, a navigation page's pages.
@@ -95,9 +95,13 @@ private:
     // The children adopted and not yet released, so that each side can drop its link when the other goes.
     // Made at the first child: most elements of a tree are leaves.
     std::unique_ptr<std::vector<Element*>> adopted_;
-    // Few elements have a name: the others keep one pointer for it, not a whole string.
-    std::unique_ptr<std::string> name_;
-    bool isNameScope_ = false;
+    // Few elements have a name or are a name scope: the others keep one pointer for both. (A flag of its own
+    // would round every element of a list row up to a larger size of allocation.)
+    struct Naming {
+        std::string name;
+        bool isNameScope = false;
+    };
+    std::unique_ptr<Naming> naming_;
 };
 
 } // namespace Platform::Forms
