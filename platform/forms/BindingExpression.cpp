@@ -5,18 +5,21 @@
 #include "platform/forms/FormatError.h"
 #include "platform/forms/TextParsing.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace Platform::Forms {
 namespace {
 
-// Views into the path, which the expression keeps as long as them.
-std::vector<std::string_view> SplitPath(std::string_view path) {
-    std::vector<std::string_view> segments;
+// The path without its blanks; empty for the binding context itself ("" or ".").
+std::string_view TrimmedPath(std::string_view path) {
     auto trimmed = TextParsing::Trim(path);
-    if (trimmed.empty() || trimmed == ".")
-        return segments;
-    for (auto segment : TextParsing::Split(trimmed, "."))
-        segments.emplace_back(segment);
-    return segments;
+    return trimmed == "." ? std::string_view() : trimmed;
+}
+
+std::uint32_t SegmentCount(std::string_view path) {
+    auto trimmed = TrimmedPath(path);
+    return trimmed.empty() ? 0 : static_cast<std::uint32_t>(std::count(trimmed.begin(), trimmed.end(), '.') + 1);
 }
 
 // A path segment in quotes, for a problem's message.
@@ -75,7 +78,14 @@ BindingExpression::BindingExpression(BindableObject& target, const BindablePrope
       property_(property),
       binding_(std::move(binding)),
       mode_(binding_.Mode == BindingMode::Default ? property.DefaultBindingMode() : binding_.Mode),
-      segments_(SplitPath(binding_.Path)) {}
+      segmentCount_(SegmentCount(binding_.Path)) {}
+
+std::string_view BindingExpression::Segment(std::size_t index) const {
+    auto rest = TrimmedPath(binding_.Path);
+    for (; index > 0; --index)
+        rest.remove_prefix(rest.find('.') + 1);
+    return TextParsing::Trim(rest.substr(0, rest.find('.')));
+}
 
 BindingExpression::~BindingExpression() = default;
 
@@ -84,18 +94,20 @@ BindingExpression::Resolved BindingExpression::Resolve(bool subscribe) {
         subscriptions_.clear();
     Resolved resolved;
     resolved.value = binding_.Source ? *binding_.Source : target_.BindingContext();
-    for (std::size_t i = 0; i < segments_.size(); ++i) {
-        const auto& name = segments_[i];
+    for (std::size_t i = 0; i < segmentCount_; ++i) {
+        const auto name = Segment(i);
         auto* object = resolved.value.AsObject();
         if (object) {
             if (subscribe && mode_ != BindingMode::OneTime) {
+                // The segment by its index: a handler of two words needs no allocation of its own, and a list
+                // row subscribes several.
                 subscriptions_.emplace_back(object->PropertyChanged.Subscribe(
-                    [this, name](BindableObject&, const PropertyChangedEventArgs& args) {
-                        if (args.PropertyName == name && !updatingSource_)
+                    [this, i](BindableObject&, const PropertyChangedEventArgs& args) {
+                        if (args.PropertyName == Segment(i) && !updatingSource_)
                             Apply();
                     }));
             }
-            resolved.lastObject = i + 1 == segments_.size() ? object : nullptr;
+            resolved.lastObject = i + 1 == segmentCount_ ? object : nullptr;
             auto member = object->ReadMember(name);
             if (!member) {
                 LogBindingProblem(target_, property_, QuotedSegment(name) + " not found on " + object->ToString());
@@ -168,19 +180,20 @@ void BindingExpression::UpdateTarget(const Resolved& resolved) {
 void BindingExpression::OnTargetChanged() {
     if (mode_ != BindingMode::TwoWay && mode_ != BindingMode::OneWayToSource)
         return;
-    if (updatingTarget_ || updatingSource_ || segments_.empty())
+    if (updatingTarget_ || updatingSource_ || segmentCount_ == 0)
         return;
+    const auto lastSegment = Segment(segmentCount_ - 1);
     auto resolved = Resolve(false);
     if (!resolved.found)
         return;
     auto* owner = resolved.lastObject;
     if (!owner) {
-        LogBindingProblem(target_, property_, QuotedSegment(segments_.back()) + " cannot be written back: it is not a bindable property");
+        LogBindingProblem(target_, property_, QuotedSegment(lastSegment) + " cannot be written back: it is not a bindable property");
         return;
     }
-    auto* sourceProperty = owner->FindProperty(segments_.back());
+    auto* sourceProperty = owner->FindProperty(lastSegment);
     if (!sourceProperty) {
-        LogBindingProblem(target_, property_, QuotedSegment(segments_.back()) + " of " + owner->ToString() + " is read-only");
+        LogBindingProblem(target_, property_, QuotedSegment(lastSegment) + " of " + owner->ToString() + " is read-only");
         return;
     }
     auto value = target_.GetValue(property_);

@@ -4,6 +4,7 @@
 #include "platform/forms/Event.h"
 #include "platform/forms/Forward.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,13 +40,16 @@ private:
     Resolved Resolve(bool subscribe);
     void UpdateTarget(const Resolved& resolved);
     Value ConvertForTarget(const Value& value) const;
+    // The path's segment of that index, without its blanks.
+    std::string_view Segment(std::size_t index) const;
 
     BindableObject& target_;
     const BindableProperty& property_;
     Binding binding_;
     BindingMode mode_;
-    // Views into binding_.Path.
-    std::vector<std::string_view> segments_;
+    // The path's segments are read from binding_.Path when needed, not kept as a list: a list row holds
+    // several bindings of a path or two each, where a list would cost an allocation for each.
+    std::uint32_t segmentCount_;
     std::vector<ScopedSubscription> subscriptions_;
     bool updatingTarget_ = false;
     bool updatingSource_ = false;

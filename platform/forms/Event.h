@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -171,9 +172,13 @@ public:
 
     Event() = default;
 
-    EventSubscription Subscribe(Handler handler) {
+    // The handler is kept as given, not as a Handler first: a small one (an object pointer and an index) then
+    // fits in the adapter's own room, where a Handler inside the adapter would cost an allocation for each.
+    template <class F>
+        requires std::is_invocable_v<F&, BindableObject&, const TArgs&>
+    EventSubscription Subscribe(F handler) {
         auto adapted = std::make_shared<const Detail::EventState::Handler>(
-            [handler = std::move(handler)](BindableObject& sender, const EventArgs& args) {
+            [handler = std::move(handler)](BindableObject& sender, const EventArgs& args) mutable {
                 handler(sender, static_cast<const TArgs&>(args));
             });
         return Add(std::move(adapted));

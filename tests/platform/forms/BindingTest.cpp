@@ -181,6 +181,31 @@ TEST(BindingTest, RecordPathRefreshesWhenTheFirstSegmentChanges) {
     EXPECT_EQ(label->Text(), "") << "a null record in the path gives the target's default";
 }
 
+// A path's segments are read without the blanks around them wherever the binding reads one: resolving the path,
+// telling which change refreshes it, and writing a two-way value back to the last segment.
+TEST(BindingTest, PathSegmentsAreReadWithoutTheirBlanks) {
+    for (const std::string path : {"Person.Name", " Person.Name ", "Person . Name", "\tPerson.\tName\t"}) {
+        SCOPED_TRACE("path '" + path + "'");
+        auto holder = std::make_shared<PersonHolder>();
+        auto label = std::make_shared<Label>();
+        label->SetBindingContext(holder);
+        label->SetBinding(Label::TextProperty(), Binding(path));
+        holder->SetValue(PersonHolder::PersonProperty(), std::make_shared<Person>(Person{"Ada", 36}));
+        EXPECT_EQ(label->Text(), "Ada");
+    }
+    for (const std::string path : {"Text", " Text ", "\tText"}) {
+        SCOPED_TRACE("path '" + path + "'");
+        auto view = std::make_shared<CaptionedView>();
+        auto entry = std::make_shared<Entry>();
+        entry->SetBindingContext(ObjectRef(*view));
+        entry->SetBinding(Entry::TextProperty(), Binding(path, BindingMode::TwoWay));
+        view->SetValue(CaptionedView::TextProperty(), "7");
+        EXPECT_EQ(entry->Text(), "7");
+        entry->SetText("8");
+        EXPECT_EQ(view->GetValue<std::string>(CaptionedView::TextProperty()), "8");
+    }
+}
+
 TEST(BindingTest, UnknownMemberIsLoggedAndGivesTheDefault) {
     LogCapture log;
     auto holder = std::make_shared<PersonHolder>();
