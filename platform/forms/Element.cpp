@@ -80,6 +80,9 @@ void Element::AdoptChild(Element& child) {
     child.parent_ = this;
     if (!adopted_)
         adopted_ = std::make_unique<std::vector<Element*>>();
+    // Grown by half, not doubled, as a collection's items are.
+    if (adopted_->size() == adopted_->capacity())
+        adopted_->reserve(adopted_->size() + adopted_->size() / 2 + 1);
     adopted_->push_back(&child);
     CountChange();
     child.FollowParentBindingContext();

@@ -71,6 +71,10 @@ public:
             throw std::out_of_range("ObservableCollection::Insert: index out of range");
         if (hooks_->Adding)
             hooks_->Adding(owner_, item);
+        // Grown by half, not doubled: each row of a list holds a few small collections, which doubling would
+        // leave with room for as many items again.
+        if (items_.size() == items_.capacity())
+            items_.reserve(items_.size() + items_.size() / 2 + 1);
         items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), item);
         if (hooks_->Added)
             hooks_->Added(owner_, item);
