@@ -31,43 +31,47 @@ inline std::mutex& EventLock(const void* event) {
 }
 
 // The subscribers of one event. Subscriptions refer to it weakly, so ending one after the event's owner is
-// gone does nothing.
+// gone does nothing. Its lock is one of the shared few too: each list row subscribes to some events, and a
+// mutex of its own would double the room each of them takes. A list replaced is let go only after the lock
+// is: the last reference to a removed handler may end objects whose own subscriptions then end, and their
+// lock may be this one.
 class EventState {
 public:
     using Handler = std::function<void(BindableObject&, const EventArgs&)>;
     using Handlers = std::vector<std::pair<std::uint64_t, std::shared_ptr<const Handler>>>;
 
     std::uint64_t Add(std::shared_ptr<const Handler> handler) {
-        std::lock_guard lock(mutex_);
+        std::shared_ptr<const Handlers> replaced;
+        std::lock_guard lock(EventLock(this));
         auto next = handlers_ ? std::make_shared<Handlers>(*handlers_) : std::make_shared<Handlers>();
         next->emplace_back(++lastId_, std::move(handler));
-        handlers_ = std::move(next);
+        replaced = std::exchange(handlers_, std::move(next));
         return lastId_;
     }
 
     void Remove(std::uint64_t id) {
-        std::lock_guard lock(mutex_);
+        std::shared_ptr<const Handlers> replaced;
+        std::lock_guard lock(EventLock(this));
         if (!handlers_ || std::ranges::none_of(*handlers_, [id](const auto& entry) { return entry.first == id; }))
             return;
         auto next = std::make_shared<Handlers>(*handlers_);
         std::erase_if(*next, [id](const auto& entry) { return entry.first == id; });
-        handlers_ = next->empty() ? nullptr : std::move(next);
+        replaced = std::exchange(handlers_, next->empty() ? nullptr : std::move(next));
     }
 
     // The handlers subscribed now. The list is never changed once made (a change makes a new one), so a raise
     // takes it without copying while handlers subscribe and unsubscribe; null when there are none.
     std::shared_ptr<const Handlers> Snapshot() const {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(EventLock(this));
         return handlers_;
     }
 
     bool Empty() const {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(EventLock(this));
         return !handlers_;
     }
 
 private:
-    mutable std::mutex mutex_;
     std::uint64_t lastId_ = 0;
     std::shared_ptr<const Handlers> handlers_;
 };
