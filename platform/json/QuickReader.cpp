@@ -270,7 +270,7 @@ private:
             return false;
         if (*at_ == '"') {
             text = std::string_view(start, static_cast<std::size_t>(at_++ - start));
-            return !high || simdjson::validate_utf8(text.data(), text.size());
+            return !high || IsUtf8(text.data(), text.size());
         }
         unescaped_.assign(start, at_);
         while (*at_ != '"') {
@@ -299,10 +299,55 @@ private:
             unescaped_.append(run, at_);
         }
         // The parser checks the UTF-8 of the raw text, escapes and all.
-        if (high && !simdjson::validate_utf8(start, static_cast<std::size_t>(at_ - start)))
+        if (high && !IsUtf8(start, static_cast<std::size_t>(at_ - start)))
             return false;
         ++at_;
         text = unescaped_;
+        return true;
+    }
+
+    // Whether the bytes are well-formed UTF-8, as the parser checks them: no overlong forms, no surrogates,
+    // nothing past U+10FFFF, no sequence cut short. A usual text with a few non-ASCII letters is checked here
+    // byte by byte; the parser's vector check costs more than that to set up, and takes the longer ones.
+    static bool IsUtf8(const char* text, std::size_t size) {
+        constexpr std::size_t ShortText = 64;
+        if (size > ShortText)
+            return simdjson::validate_utf8(text, size);
+        const auto* at = reinterpret_cast<const unsigned char*>(text);
+        const auto* end = at + size;
+        while (at < end) {
+            const unsigned lead = *at;
+            if (lead < 0x80) {
+                ++at;
+                continue;
+            }
+            std::size_t length = 0;
+            unsigned secondLow = 0x80, secondHigh = 0xBF; // the second byte's range narrows for some leads
+            if (lead >= 0xC2 && lead <= 0xDF) {
+                length = 2;
+            } else if (lead >= 0xE0 && lead <= 0xEF) {
+                length = 3;
+                if (lead == 0xE0)
+                    secondLow = 0xA0; // overlong below U+0800
+                else if (lead == 0xED)
+                    secondHigh = 0x9F; // surrogates
+            } else if (lead >= 0xF0 && lead <= 0xF4) {
+                length = 4;
+                if (lead == 0xF0)
+                    secondLow = 0x90; // overlong below U+10000
+                else if (lead == 0xF4)
+                    secondHigh = 0x8F; // past U+10FFFF
+            } else {
+                return false; // a continuation byte, an overlong two-byte lead, or no lead at all
+            }
+            if (static_cast<std::size_t>(end - at) < length || at[1] < secondLow || at[1] > secondHigh)
+                return false;
+            for (std::size_t i = 2; i < length; ++i) {
+                if (at[i] < 0x80 || at[i] > 0xBF)
+                    return false;
+            }
+            at += length;
+        }
         return true;
     }
 
@@ -402,7 +447,8 @@ private:
         return std::string_view(start, static_cast<std::size_t>(at_ - start));
     }
 
-    bool Value(void* record, const Field& field, int depth) {
+    // Inlined into Object, whose loop it is most of: a call here costs more than the value it reads.
+    [[gnu::always_inline]] bool Value(void* record, const Field& field, int depth) {
         const char first = Current();
         switch (field.Kind()) {
         case FieldKind::Text: {

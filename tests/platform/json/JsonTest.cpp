@@ -356,6 +356,8 @@ TEST(JsonReaderTest, HostileInputNeverCrashes) {
 TEST(JsonReaderTest, QuickReaderReadsWhatTheFullReaderReads) {
     const std::string deep256 = std::string(256, '[') + std::string(256, ']');
     const std::string deep257 = std::string(257, '[') + std::string(257, ']');
+    auto name = [](std::string_view text) { return "{\"Name\":\"" + std::string(text) + "\"}"; };
+    const std::string long64(64, '-');
     struct Case {
         std::string Json;
         bool Quick; // the quick reader is expected to read it itself
@@ -427,6 +429,22 @@ TEST(JsonReaderTest, QuickReaderReadsWhatTheFullReaderReads) {
         {"{\"Unknown\":\"\xED\xA0\x80\"}", false},
         {"{\"\xC0\xAF\":1}", false},
         {"{\"Name\":\"a\tb\"}", false},
+        // UTF-8 at the edges of each sequence's ranges, in short texts and in one past the short ones' length.
+        {name("\xC2\x80 \xDF\xBF \xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 \xEF\xBF\xBF"), true},
+        {name("\xF0\x90\x80\x80 \xF4\x8F\xBF\xBF"), true},
+        {name("\xC1\xBF"), false},         // overlong
+        {name("\xE0\x9F\xBF"), false},     // overlong
+        {name("\xF0\x8F\xBF\xBF"), false}, // overlong
+        {name("\xED\xA0\x80"), false},     // surrogate
+        {name("\xF4\x90\x80\x80"), false}, // past U+10FFFF
+        {name("\xF5\x80\x80\x80"), false},
+        {name("a\x80"), false},
+        {name("\xC3\x28"), false},
+        {name("\xE2\x28\xA1"), false},
+        {name("\xF0\x9F\x98"), false},     // cut short by the quote
+        {name("\xF0\x9F\x98\x80\\n\xE2\x82"), false},
+        {name(long64 + "\xC3\xA4"), true},
+        {name(long64 + "\xC3"), false},
         // Strings long enough to be scanned in blocks, with what must be found past the first block.
         {"{\"Name\":\"0123456789abcdefghij\\\"klmnopqrstuvwxyz\xC3\xA4\"}", true},
         {"{\"Name\":\"0123456789abcdefghij\tb\"}", false},
