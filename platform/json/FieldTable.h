@@ -113,6 +113,7 @@ public:
 
     Field(std::string_view name, FieldKind kind, Accessors accessors)
         : name_(name), kind_(kind), accessors_(accessors), quotedHead_(QuotedWord(name, 0)),
+          quotedHeadMask_(name.size() + 2 >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (name.size() + 2))) - 1),
           quotedTail_(name.size() + 2 > 8 ? QuotedWord(name, name.size() + 2 - 8) : 0) {}
 
     std::string_view Name() const { return name_; }
@@ -140,6 +141,7 @@ public:
     // eight (zeros after a shorter one), in memory order; a key is matched in a word or two. Names are plain
     // text without quotes, backslashes or control characters, so a key that matches is also well-formed.
     std::uint64_t QuotedHead() const { return quotedHead_; }
+    std::uint64_t QuotedHeadMask() const { return quotedHeadMask_; } // the head's bytes that are the name's
     std::uint64_t QuotedTail() const { return quotedTail_; }
 
 private:
@@ -151,6 +153,7 @@ private:
     Accessors accessors_;
     const FieldTable* owner_ = nullptr;
     std::uint64_t quotedHead_;
+    std::uint64_t quotedHeadMask_;
     std::uint64_t quotedTail_;
 };
 

@@ -163,13 +163,13 @@ private:
             return false;
         std::uint64_t head;
         std::memcpy(&head, at_, sizeof head);
-        if (length <= 8) {
-            const std::uint64_t mask = length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
-            return (head & mask) == field.QuotedHead();
-        }
+        if ((head & field.QuotedHeadMask()) != field.QuotedHead())
+            return false;
+        if (length <= 8)
+            return true;
         std::uint64_t tail;
         std::memcpy(&tail, at_ + length - 8, sizeof tail);
-        return head == field.QuotedHead() && tail == field.QuotedTail() &&
+        return tail == field.QuotedTail() &&
                (length <= 16 || std::memcmp(at_ + 8, field.Name().data() + 7, length - 16) == 0);
     }
 
@@ -435,6 +435,26 @@ private:
         return true;
     }
 
+    // The same for an int32 of at most nine digits, which cannot overflow; ConvertInt32 gives the same value
+    // for these. False, passing nothing, for any other token.
+    bool ShortInt32(std::int32_t& result) {
+        constexpr std::ptrdiff_t MaxDigits = 9;
+        const char* at = at_;
+        const bool negative = at < end_ && *at == '-';
+        if (negative)
+            ++at;
+        const char* first = at;
+        std::int32_t magnitude = 0;
+        for (; at < end_ && IsDigit(*at) && at - first < MaxDigits; ++at)
+            magnitude = magnitude * 10 + (*at - '0');
+        const std::ptrdiff_t digits = at - first;
+        if (digits == 0 || (digits > 1 && *first == '0') || (at < end_ && IsNumberCharacter(*at)))
+            return false;
+        result = negative ? -magnitude : magnitude;
+        at_ = at;
+        return true;
+    }
+
     static bool IsNumberCharacter(char ch) {
         return IsDigit(ch) || ch == '-' || ch == '+' || ch == '.' || ch == 'e' || ch == 'E';
     }
@@ -461,12 +481,26 @@ private:
             std::string_view text;
             if (first != '"' || !String(text))
                 return false;
+            // The usual text: short, without escapes, into a member not set yet. It is copied as the fifteen
+            // bytes a string holds in its own buffer, which the document has from the text's start on, and cut
+            // to its length: the same few moves for any length, where StoreText picks the moves by the length.
+            constexpr std::size_t Local = 15;
+            if (void* storage = field.Storage(record); storage && text.size() <= Local &&
+                                                       text.data() != unescaped_.data() &&
+                                                       static_cast<std::size_t>(end_ - text.data()) >= Local) {
+                if (auto& target = *static_cast<std::optional<std::string>*>(storage); !target) {
+                    target.emplace(text.data(), Local);
+                    target->resize(text.size());
+                    return true;
+                }
+            }
             StoreText(field, record, text);
             return true;
         }
         case FieldKind::Int32: {
             std::int32_t value = 0;
-            if ((first != '-' && !IsDigit(first)) || ConvertInt32(Number(), value) != Converted::Ok)
+            if (!ShortInt32(value) &&
+                ((first != '-' && !IsDigit(first)) || ConvertInt32(Number(), value) != Converted::Ok))
                 return false;
             Store(field, record, value);
             return true;
