@@ -490,7 +490,7 @@ private:
                                                        static_cast<std::size_t>(end_ - text.data()) >= Local) {
                 if (auto& target = *static_cast<std::optional<std::string>*>(storage); !target) {
                     target.emplace(text.data(), Local);
-                    target->resize(text.size());
+                    target->erase(text.size()); // inline, where resize is a call into the library
                     return true;
                 }
             }
