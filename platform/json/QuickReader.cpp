@@ -45,20 +45,22 @@ public:
             return true;
         }
         while (true) {
-            // Members usually arrive in declaration order under names that need no unescaping: the raw key is
-            // compared with the expected name first, and only another key is scanned and looked up.
+            // Members usually arrive in declaration order under names that need no unescaping, in compact text:
+            // the raw key and its colon are compared with the expected name's first, and only another key is
+            // scanned and looked up.
             const Field* field = nullptr;
             if (hint < fields.size() && IsRawKey(fields[hint])) {
                 field = &fields[hint++];
-                at_ += field->Name().size() + 2;
+                at_ += Field::KeyLength(field->Name());
+                SkipWhite();
             } else {
                 std::string_view key;
                 if (Current() != '"' || !String(key))
                     return false;
                 field = table.Find(key, hint);
+                if (!Pass(':'))
+                    return false;
             }
-            if (!Pass(':'))
-                return false;
             if (!field || field->IsReadOnly()) {
                 if (!Skip(0))
                     return false;
@@ -155,21 +157,22 @@ private:
         return false;
     }
 
-    // Whether the string here is exactly the field's name. False also when fewer than eight bytes are left,
-    // which sends the key the longer way, to the same field.
+    // Whether the string here is exactly the field's name, followed by the colon. False also when fewer than
+    // eight bytes are left, or when white space comes before the colon, which sends the key the longer way, to
+    // the same field.
     bool IsRawKey(const Field& field) const {
-        const std::size_t length = field.Name().size() + 2;
+        const std::size_t length = Field::KeyLength(field.Name());
         if (Left() < 8 || Left() < length)
             return false;
         std::uint64_t head;
         std::memcpy(&head, at_, sizeof head);
-        if ((head & field.QuotedHeadMask()) != field.QuotedHead())
+        if ((head & field.KeyHeadMask()) != field.KeyHead())
             return false;
         if (length <= 8)
             return true;
         std::uint64_t tail;
         std::memcpy(&tail, at_ + length - 8, sizeof tail);
-        return tail == field.QuotedTail() &&
+        return tail == field.KeyTail() &&
                (length <= 16 || std::memcmp(at_ + 8, field.Name().data() + 7, length - 16) == 0);
     }
 

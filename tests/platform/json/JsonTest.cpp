@@ -61,6 +61,24 @@ const FieldTable& FieldTableOf(Tag<Record>) {
     return table;
 }
 
+// Members under names of lengths around the eight-byte words a key is matched in.
+struct Named {
+    std::int32_t A = 0, B = 0, C = 0, D = 0, E = 0, F = 0;
+};
+
+const FieldTable& FieldTableOf(Tag<Named>) {
+    static const FieldTable table("Named", Tag<Named>{},
+                                  {
+                                      Member<&Named::A>("a"),
+                                      Member<&Named::B>("abcde"),
+                                      Member<&Named::C>("abcdef"),
+                                      Member<&Named::D>("abcdefghijklm"),
+                                      Member<&Named::E>("abcdefghijklmn"),
+                                      Member<&Named::F>("abcdefghijklmnopqrstuv"),
+                                  });
+    return table;
+}
+
 } // namespace Sample
 
 namespace {
@@ -69,6 +87,7 @@ using namespace Platform::Json;
 using Platform::DateTime;
 using Platform::Decimal;
 using Sample::Line;
+using Sample::Named;
 using Sample::Record;
 
 Record FullRecord() {
@@ -350,6 +369,38 @@ TEST(JsonReaderTest, HostileInputNeverCrashes) {
             EXPECT_EQ(std::string("error: ") + e.what(), FullReading(mutated)) << mutated;
         }
         QuickReadsAsFullReader(mutated);
+    }
+}
+
+// A key is matched in words, not byte by byte: one changed byte anywhere in a name makes it another member's,
+// unknown here, whichever word that byte falls in; the same with white space before or after the colon.
+TEST(JsonReaderTest, QuickReaderMatchesKeysWhole) {
+    auto values = [](const Named& n) { return std::vector<std::int32_t>{n.A, n.B, n.C, n.D, n.E, n.F}; };
+    auto document = [](const std::vector<std::string>& keys, const char* colon) {
+        std::string json = "{";
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            json += (i ? "," : "") + ("\"" + keys[i] + "\"") + colon + std::to_string(i + 1);
+        return json + "}";
+    };
+    std::vector<std::string> keys;
+    for (const Field& field : TableOf<Named>().Fields())
+        keys.emplace_back(field.Name());
+    for (const char* colon : {":", " :", ": ", ":\n"}) {
+        Named plain;
+        ASSERT_TRUE(detail::QuickReadRecord(document(keys, colon), &plain, TableOf<Named>())) << colon;
+        EXPECT_EQ(values(plain), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6})) << colon;
+    }
+    for (std::size_t member = 0; member < keys.size(); ++member) {
+        for (std::size_t at = 0; at < keys[member].size(); ++at) {
+            std::vector<std::string> changed = keys;
+            changed[member][at] = 'X';
+            const std::string json = document(changed, ":");
+            Named quick, full;
+            ASSERT_TRUE(detail::QuickReadRecord(json, &quick, TableOf<Named>())) << json;
+            detail::ReadRecord(json, &full, TableOf<Named>());
+            EXPECT_EQ(values(quick), values(full)) << json;
+            EXPECT_EQ(values(quick)[member], 0) << json;
+        }
     }
 }
 
