@@ -28,15 +28,21 @@ Civil CivilFromTicks(std::int64_t ticks) {
     return {static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day())};
 }
 
-// Ticks of midnight of a calendar day, or -1 when the day does not exist in 0001..9999.
+// Ticks of midnight of a calendar day, or -1 when the day does not exist in 0001..9999. Worked out directly:
+// every date read from JSON comes through here, and the calendar library's checked conversions cost several
+// times as much.
 std::int64_t TicksFromCivil(int year, int month, int day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31)
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
         return -1;
-    date::year_month_day ymd{date::year{year}, date::month{static_cast<unsigned>(month)},
-                             date::day{static_cast<unsigned>(day)}};
-    if (!ymd.ok())
+    static constexpr int MonthLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int DaysBeforeMonth[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    const int leapDay = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 1 : 0;
+    if (day > MonthLengths[month - 1] + (month == 2 ? leapDay : 0))
         return -1;
-    return (date::sys_days{ymd}.time_since_epoch().count() + DaysToUnixEpoch) * DateTime::TicksPerDay;
+    const std::int64_t yearsBefore = year - 1;
+    const std::int64_t days = yearsBefore * 365 + yearsBefore / 4 - yearsBefore / 100 + yearsBefore / 400 +
+                              DaysBeforeMonth[month - 1] + (month > 2 ? leapDay : 0) + day - 1;
+    return days * DateTime::TicksPerDay;
 }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
@@ -302,24 +308,39 @@ bool Expect(std::string_view text, std::size_t& pos, char ch) {
     return true;
 }
 
+// The Count digits at a place the caller has checked lies inside the text.
+template <int Count>
+bool FixedDigits(const char* at, int& value) {
+    value = 0;
+    for (int i = 0; i < Count; ++i) {
+        const unsigned digit = static_cast<unsigned char>(at[i]) - unsigned{'0'};
+        if (digit > 9)
+            return false;
+        value = value * 10 + static_cast<int>(digit);
+    }
+    return true;
+}
+
 bool ParseIso(std::string_view text, std::int64_t& result) {
-    std::size_t pos = 0;
+    // The date and the hours and minutes have fixed places: one length check each instead of one a character.
+    const char* at = text.data();
     int year = 0, month = 0, day = 0;
-    if (!ReadDigits(text, pos, 4, year) || !Expect(text, pos, '-') || !ReadDigits(text, pos, 2, month) ||
-        !Expect(text, pos, '-') || !ReadDigits(text, pos, 2, day))
+    if (text.size() < 10 || !FixedDigits<4>(at, year) || at[4] != '-' || !FixedDigits<2>(at + 5, month) ||
+        at[7] != '-' || !FixedDigits<2>(at + 8, day))
         return false;
     std::int64_t ticks = TicksFromCivil(year, month, day);
     if (ticks < 0)
         return false;
-    if (pos == text.size()) {
+    if (text.size() == 10) {
         result = ticks;
         return true;
     }
 
     int hour = 0, minute = 0, second = 0;
-    if (!Expect(text, pos, 'T') || !ReadDigits(text, pos, 2, hour) || !Expect(text, pos, ':') ||
-        !ReadDigits(text, pos, 2, minute) || hour > 23 || minute > 59)
+    if (text.size() < 16 || at[10] != 'T' || !FixedDigits<2>(at + 11, hour) || at[13] != ':' ||
+        !FixedDigits<2>(at + 14, minute) || hour > 23 || minute > 59)
         return false;
+    std::size_t pos = 16;
     std::int64_t fraction = 0;
     if (Expect(text, pos, ':')) {
         if (!ReadDigits(text, pos, 2, second) || second > 59)

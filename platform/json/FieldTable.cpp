@@ -34,12 +34,14 @@ std::string_view KindName(FieldKind kind) {
     return "a value";
 }
 
-std::uint64_t Field::QuotedWord(std::string_view name, std::size_t from) {
-    const std::size_t length = name.size() + 2;
+std::uint64_t Field::KeyWord(std::string_view name, std::size_t from) {
+    const std::size_t length = KeyLength(name);
     unsigned char bytes[8] = {};
     for (std::size_t i = 0; i < 8 && from + i < length; ++i) {
         const std::size_t at = from + i;
-        bytes[i] = at == 0 || at == length - 1 ? '"' : static_cast<unsigned char>(name[at - 1]);
+        bytes[i] = at == length - 1               ? ':'
+                   : at == 0 || at == length - 2 ? '"'
+                                                 : static_cast<unsigned char>(name[at - 1]);
     }
     std::uint64_t word = 0;
     std::memcpy(&word, bytes, sizeof word);

@@ -112,8 +112,9 @@ public:
     };
 
     Field(std::string_view name, FieldKind kind, Accessors accessors)
-        : name_(name), kind_(kind), accessors_(accessors), quotedHead_(QuotedWord(name, 0)),
-          quotedTail_(name.size() + 2 > 8 ? QuotedWord(name, name.size() + 2 - 8) : 0) {}
+        : name_(name), kind_(kind), accessors_(accessors), keyHead_(KeyWord(name, 0)),
+          keyHeadMask_(KeyLength(name) >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * KeyLength(name))) - 1),
+          keyTail_(KeyLength(name) > 8 ? KeyWord(name, KeyLength(name) - 8) : 0) {}
 
     std::string_view Name() const { return name_; }
     FieldKind Kind() const { return kind_; }
@@ -136,22 +137,26 @@ public:
         return accessors_.StorageOffset < 0 ? nullptr : static_cast<char*>(record) + accessors_.StorageOffset;
     }
 
-    // For the JSON reader: the name as a JSON string, quotes and all, as its first eight bytes and its last
-    // eight (zeros after a shorter one), in memory order; a key is matched in a word or two. Names are plain
-    // text without quotes, backslashes or control characters, so a key that matches is also well-formed.
-    std::uint64_t QuotedHead() const { return quotedHead_; }
-    std::uint64_t QuotedTail() const { return quotedTail_; }
+    // For the JSON reader: the name as a member's key in compact text, quotes and colon and all ("Name":), as
+    // its first eight bytes and its last eight (zeros after a shorter one), in memory order; a key is matched in
+    // a word or two. Names are plain text without quotes, backslashes or control characters, so a key that
+    // matches is also well-formed.
+    static std::size_t KeyLength(std::string_view name) { return name.size() + 3; }
+    std::uint64_t KeyHead() const { return keyHead_; }
+    std::uint64_t KeyHeadMask() const { return keyHeadMask_; } // the head's bytes that are the key's
+    std::uint64_t KeyTail() const { return keyTail_; }
 
 private:
     friend class FieldTable;
-    static std::uint64_t QuotedWord(std::string_view name, std::size_t from);
+    static std::uint64_t KeyWord(std::string_view name, std::size_t from);
 
     std::string_view name_;
     FieldKind kind_;
     Accessors accessors_;
     const FieldTable* owner_ = nullptr;
-    std::uint64_t quotedHead_;
-    std::uint64_t quotedTail_;
+    std::uint64_t keyHead_;
+    std::uint64_t keyHeadMask_;
+    std::uint64_t keyTail_;
 };
 
 class FieldTable {

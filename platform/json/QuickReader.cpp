@@ -45,20 +45,22 @@ public:
             return true;
         }
         while (true) {
-            // Members usually arrive in declaration order under names that need no unescaping: the raw key is
-            // compared with the expected name first, and only another key is scanned and looked up.
+            // Members usually arrive in declaration order under names that need no unescaping, in compact text:
+            // the raw key and its colon are compared with the expected name's first, and only another key is
+            // scanned and looked up.
             const Field* field = nullptr;
             if (hint < fields.size() && IsRawKey(fields[hint])) {
                 field = &fields[hint++];
-                at_ += field->Name().size() + 2;
+                at_ += Field::KeyLength(field->Name());
+                SkipWhite();
             } else {
                 std::string_view key;
                 if (Current() != '"' || !String(key))
                     return false;
                 field = table.Find(key, hint);
+                if (!Pass(':'))
+                    return false;
             }
-            if (!Pass(':'))
-                return false;
             if (!field || field->IsReadOnly()) {
                 if (!Skip(0))
                     return false;
@@ -155,21 +157,22 @@ private:
         return false;
     }
 
-    // Whether the string here is exactly the field's name. False also when fewer than eight bytes are left,
-    // which sends the key the longer way, to the same field.
+    // Whether the string here is exactly the field's name, followed by the colon. False also when fewer than
+    // eight bytes are left, or when white space comes before the colon, which sends the key the longer way, to
+    // the same field.
     bool IsRawKey(const Field& field) const {
-        const std::size_t length = field.Name().size() + 2;
+        const std::size_t length = Field::KeyLength(field.Name());
         if (Left() < 8 || Left() < length)
             return false;
         std::uint64_t head;
         std::memcpy(&head, at_, sizeof head);
-        if (length <= 8) {
-            const std::uint64_t mask = length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
-            return (head & mask) == field.QuotedHead();
-        }
+        if ((head & field.KeyHeadMask()) != field.KeyHead())
+            return false;
+        if (length <= 8)
+            return true;
         std::uint64_t tail;
         std::memcpy(&tail, at_ + length - 8, sizeof tail);
-        return head == field.QuotedHead() && tail == field.QuotedTail() &&
+        return tail == field.KeyTail() &&
                (length <= 16 || std::memcmp(at_ + 8, field.Name().data() + 7, length - 16) == 0);
     }
 
@@ -270,7 +273,7 @@ private:
             return false;
         if (*at_ == '"') {
             text = std::string_view(start, static_cast<std::size_t>(at_++ - start));
-            return !high || simdjson::validate_utf8(text.data(), text.size());
+            return !high || IsUtf8(text.data(), text.size());
         }
         unescaped_.assign(start, at_);
         while (*at_ != '"') {
@@ -299,10 +302,55 @@ private:
             unescaped_.append(run, at_);
         }
         // The parser checks the UTF-8 of the raw text, escapes and all.
-        if (high && !simdjson::validate_utf8(start, static_cast<std::size_t>(at_ - start)))
+        if (high && !IsUtf8(start, static_cast<std::size_t>(at_ - start)))
             return false;
         ++at_;
         text = unescaped_;
+        return true;
+    }
+
+    // Whether the bytes are well-formed UTF-8, as the parser checks them: no overlong forms, no surrogates,
+    // nothing past U+10FFFF, no sequence cut short. A usual text with a few non-ASCII letters is checked here
+    // byte by byte; the parser's vector check costs more than that to set up, and takes the longer ones.
+    static bool IsUtf8(const char* text, std::size_t size) {
+        constexpr std::size_t ShortText = 64;
+        if (size > ShortText)
+            return simdjson::validate_utf8(text, size);
+        const auto* at = reinterpret_cast<const unsigned char*>(text);
+        const auto* end = at + size;
+        while (at < end) {
+            const unsigned lead = *at;
+            if (lead < 0x80) {
+                ++at;
+                continue;
+            }
+            std::size_t length = 0;
+            unsigned secondLow = 0x80, secondHigh = 0xBF; // the second byte's range narrows for some leads
+            if (lead >= 0xC2 && lead <= 0xDF) {
+                length = 2;
+            } else if (lead >= 0xE0 && lead <= 0xEF) {
+                length = 3;
+                if (lead == 0xE0)
+                    secondLow = 0xA0; // overlong below U+0800
+                else if (lead == 0xED)
+                    secondHigh = 0x9F; // surrogates
+            } else if (lead >= 0xF0 && lead <= 0xF4) {
+                length = 4;
+                if (lead == 0xF0)
+                    secondLow = 0x90; // overlong below U+10000
+                else if (lead == 0xF4)
+                    secondHigh = 0x8F; // past U+10FFFF
+            } else {
+                return false; // a continuation byte, an overlong two-byte lead, or no lead at all
+            }
+            if (static_cast<std::size_t>(end - at) < length || at[1] < secondLow || at[1] > secondHigh)
+                return false;
+            for (std::size_t i = 2; i < length; ++i) {
+                if (at[i] < 0x80 || at[i] > 0xBF)
+                    return false;
+            }
+            at += length;
+        }
         return true;
     }
 
@@ -390,6 +438,26 @@ private:
         return true;
     }
 
+    // The same for an int32 of at most nine digits, which cannot overflow; ConvertInt32 gives the same value
+    // for these. False, passing nothing, for any other token.
+    bool ShortInt32(std::int32_t& result) {
+        constexpr std::ptrdiff_t MaxDigits = 9;
+        const char* at = at_;
+        const bool negative = at < end_ && *at == '-';
+        if (negative)
+            ++at;
+        const char* first = at;
+        std::int32_t magnitude = 0;
+        for (; at < end_ && IsDigit(*at) && at - first < MaxDigits; ++at)
+            magnitude = magnitude * 10 + (*at - '0');
+        const std::ptrdiff_t digits = at - first;
+        if (digits == 0 || (digits > 1 && *first == '0') || (at < end_ && IsNumberCharacter(*at)))
+            return false;
+        result = negative ? -magnitude : magnitude;
+        at_ = at;
+        return true;
+    }
+
     static bool IsNumberCharacter(char ch) {
         return IsDigit(ch) || ch == '-' || ch == '+' || ch == '.' || ch == 'e' || ch == 'E';
     }
@@ -402,7 +470,8 @@ private:
         return std::string_view(start, static_cast<std::size_t>(at_ - start));
     }
 
-    bool Value(void* record, const Field& field, int depth) {
+    // Inlined into Object, whose loop it is most of: a call here costs more than the value it reads.
+    [[gnu::always_inline]] bool Value(void* record, const Field& field, int depth) {
         const char first = Current();
         switch (field.Kind()) {
         case FieldKind::Text: {
@@ -415,12 +484,26 @@ private:
             std::string_view text;
             if (first != '"' || !String(text))
                 return false;
+            // The usual text: short, without escapes, into a member not set yet. It is copied as the fifteen
+            // bytes a string holds in its own buffer, which the document has from the text's start on, and cut
+            // to its length: the same few moves for any length, where StoreText picks the moves by the length.
+            constexpr std::size_t Local = 15;
+            if (void* storage = field.Storage(record); storage && text.size() <= Local &&
+                                                       text.data() != unescaped_.data() &&
+                                                       static_cast<std::size_t>(end_ - text.data()) >= Local) {
+                if (auto& target = *static_cast<std::optional<std::string>*>(storage); !target) {
+                    target.emplace(text.data(), Local);
+                    target->erase(text.size()); // inline, where resize is a call into the library
+                    return true;
+                }
+            }
             StoreText(field, record, text);
             return true;
         }
         case FieldKind::Int32: {
             std::int32_t value = 0;
-            if ((first != '-' && !IsDigit(first)) || ConvertInt32(Number(), value) != Converted::Ok)
+            if (!ShortInt32(value) &&
+                ((first != '-' && !IsDigit(first)) || ConvertInt32(Number(), value) != Converted::Ok))
                 return false;
             Store(field, record, value);
             return true;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -109,6 +110,20 @@ TEST_F(ZoneFixture, Iso8601ReadingConvertsOffsetsToLocalTime) {
         {"0001-01-01T00:00:00+01:00", std::nullopt}, // before the first instant
         {"", std::nullopt},
         {"0000-01-01", std::nullopt},
+        {"0001-01-01", "0001-01-01T00:00:00"},
+        {"2000-02-29", "2000-02-29T00:00:00"},
+        {"1900-02-29", std::nullopt},
+        {"2100-02-29", std::nullopt},
+        {"2024-04-31", std::nullopt},
+        {"2024-00-10", std::nullopt},
+        {"2024-13-01", std::nullopt},
+        {"2024-01-00", std::nullopt},
+        {"2024-01-32", std::nullopt},
+        {"202a-03-01", std::nullopt},
+        {"2024-03-0a", std::nullopt},
+        {"2024-03-01T", std::nullopt},
+        {"2024-03-01T13:4", std::nullopt},
+        {"2024-03-01T1a:45", std::nullopt},
     };
     for (const auto& c : cases) {
         DateTime value;
@@ -120,6 +135,34 @@ TEST_F(ZoneFixture, Iso8601ReadingConvertsOffsetsToLocalTime) {
         }
         ASSERT_TRUE(parsed) << c.Input;
         EXPECT_EQ(value.ToIso8601(), *c.Expected) << c.Input;
+    }
+}
+
+// Every day of years around each leap-year rule, read as text: the days accepted are the calendar's, each is
+// one day after the one before, and its fields (worked out the other way, from the ticks) are the ones read.
+TEST(DateTimeTest, Iso8601DatesFollowTheCalendar) {
+    for (int year : {1, 4, 100, 400, 1600, 1900, 1999, 2000, 2023, 2024, 2100, 9999}) {
+        std::optional<DateTime> previous;
+        int days = 0;
+        for (int month = 1; month <= 12; ++month) {
+            for (int day = 1; day <= 31; ++day) {
+                char text[16];
+                std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+                DateTime value;
+                if (!DateTime::TryParseIso8601(text, value))
+                    continue;
+                ++days;
+                EXPECT_EQ(value.Year(), year) << text;
+                EXPECT_EQ(value.Month(), month) << text;
+                EXPECT_EQ(value.Day(), day) << text;
+                if (previous) {
+                    EXPECT_EQ(value, previous->AddDays(1)) << text;
+                }
+                previous = value;
+            }
+        }
+        const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+        EXPECT_EQ(days, leap ? 366 : 365) << year;
     }
 }
 

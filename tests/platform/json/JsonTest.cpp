@@ -61,6 +61,24 @@ const FieldTable& FieldTableOf(Tag<Record>) {
     return table;
 }
 
+// Members under names of lengths around the eight-byte words a key is matched in.
+struct Named {
+    std::int32_t A = 0, B = 0, C = 0, D = 0, E = 0, F = 0;
+};
+
+const FieldTable& FieldTableOf(Tag<Named>) {
+    static const FieldTable table("Named", Tag<Named>{},
+                                  {
+                                      Member<&Named::A>("a"),
+                                      Member<&Named::B>("abcde"),
+                                      Member<&Named::C>("abcdef"),
+                                      Member<&Named::D>("abcdefghijklm"),
+                                      Member<&Named::E>("abcdefghijklmn"),
+                                      Member<&Named::F>("abcdefghijklmnopqrstuv"),
+                                  });
+    return table;
+}
+
 } // namespace Sample
 
 namespace {
@@ -69,6 +87,7 @@ using namespace Platform::Json;
 using Platform::DateTime;
 using Platform::Decimal;
 using Sample::Line;
+using Sample::Named;
 using Sample::Record;
 
 Record FullRecord() {
@@ -353,9 +372,43 @@ TEST(JsonReaderTest, HostileInputNeverCrashes) {
     }
 }
 
+// A key is matched in words, not byte by byte: one changed byte anywhere in a name makes it another member's,
+// unknown here, whichever word that byte falls in; the same with white space before or after the colon.
+TEST(JsonReaderTest, QuickReaderMatchesKeysWhole) {
+    auto values = [](const Named& n) { return std::vector<std::int32_t>{n.A, n.B, n.C, n.D, n.E, n.F}; };
+    auto document = [](const std::vector<std::string>& keys, const char* colon) {
+        std::string json = "{";
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            json += (i ? "," : "") + ("\"" + keys[i] + "\"") + colon + std::to_string(i + 1);
+        return json + "}";
+    };
+    std::vector<std::string> keys;
+    for (const Field& field : TableOf<Named>().Fields())
+        keys.emplace_back(field.Name());
+    for (const char* colon : {":", " :", ": ", ":\n"}) {
+        Named plain;
+        ASSERT_TRUE(detail::QuickReadRecord(document(keys, colon), &plain, TableOf<Named>())) << colon;
+        EXPECT_EQ(values(plain), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6})) << colon;
+    }
+    for (std::size_t member = 0; member < keys.size(); ++member) {
+        for (std::size_t at = 0; at < keys[member].size(); ++at) {
+            std::vector<std::string> changed = keys;
+            changed[member][at] = 'X';
+            const std::string json = document(changed, ":");
+            Named quick, full;
+            ASSERT_TRUE(detail::QuickReadRecord(json, &quick, TableOf<Named>())) << json;
+            detail::ReadRecord(json, &full, TableOf<Named>());
+            EXPECT_EQ(values(quick), values(full)) << json;
+            EXPECT_EQ(values(quick)[member], 0) << json;
+        }
+    }
+}
+
 TEST(JsonReaderTest, QuickReaderReadsWhatTheFullReaderReads) {
     const std::string deep256 = std::string(256, '[') + std::string(256, ']');
     const std::string deep257 = std::string(257, '[') + std::string(257, ']');
+    auto name = [](std::string_view text) { return "{\"Name\":\"" + std::string(text) + "\"}"; };
+    const std::string long64(64, '-');
     struct Case {
         std::string Json;
         bool Quick; // the quick reader is expected to read it itself
@@ -402,6 +455,14 @@ TEST(JsonReaderTest, QuickReaderReadsWhatTheFullReaderReads) {
         {R"({"Count":1.0})", false},
         {R"({"Count":2147483648})", false},
         {R"({"Count":-0})", true},
+        {R"({"Count":123456789,"Name":"a"})", true},
+        {R"({"Count":-123456789})", true},
+        {R"({"Count":1234567890})", true},
+        {R"({"Count":-2147483648})", true},
+        {R"({"Count":-2147483649})", false},
+        {R"({"Count":012})", false},
+        {R"({"Count":1-2})", false},
+        {R"({"Count":-})", false},
         {R"({"Count":"5"})", false},
         {R"({"Amount":1e29})", false},
         {R"({"Amount":1e-400})", true},
@@ -427,6 +488,22 @@ TEST(JsonReaderTest, QuickReaderReadsWhatTheFullReaderReads) {
         {"{\"Unknown\":\"\xED\xA0\x80\"}", false},
         {"{\"\xC0\xAF\":1}", false},
         {"{\"Name\":\"a\tb\"}", false},
+        // UTF-8 at the edges of each sequence's ranges, in short texts and in one past the short ones' length.
+        {name("\xC2\x80 \xDF\xBF \xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80 \xEF\xBF\xBF"), true},
+        {name("\xF0\x90\x80\x80 \xF4\x8F\xBF\xBF"), true},
+        {name("\xC1\xBF"), false},         // overlong
+        {name("\xE0\x9F\xBF"), false},     // overlong
+        {name("\xF0\x8F\xBF\xBF"), false}, // overlong
+        {name("\xED\xA0\x80"), false},     // surrogate
+        {name("\xF4\x90\x80\x80"), false}, // past U+10FFFF
+        {name("\xF5\x80\x80\x80"), false},
+        {name("a\x80"), false},
+        {name("\xC3\x28"), false},
+        {name("\xE2\x28\xA1"), false},
+        {name("\xF0\x9F\x98"), false},     // cut short by the quote
+        {name("\xF0\x9F\x98\x80\\n\xE2\x82"), false},
+        {name(long64 + "\xC3\xA4"), true},
+        {name(long64 + "\xC3"), false},
         // Strings long enough to be scanned in blocks, with what must be found past the first block.
         {"{\"Name\":\"0123456789abcdefghij\\\"klmnopqrstuvwxyz\xC3\xA4\"}", true},
         {"{\"Name\":\"0123456789abcdefghij\tb\"}", false},
