@@ -42,16 +42,23 @@ const Value& LengthValue(std::string_view text) {
     return lengths.emplace(std::string(text), Value(GridLength::Parse(text))).first->second;
 }
 
-template <class Definition>
-void AddDefinitions(ObservableCollection<std::shared_ptr<Definition>>& definitions, const BindableProperty& property,
-                    std::initializer_list<std::string_view> lengths) {
+// The tracks of a grid as one shared list of lengths: the rows of a list all ask for the same few.
+Grid::TrackLengths Tracks(std::initializer_list<std::string_view> lengths) {
+    std::string key;
     for (auto text : lengths) {
-        const auto& length = LengthValue(text);
-        auto definition = std::make_shared<Definition>();
-        if (length.Get<GridLength>() != GridLength::Star())
-            definition->SetValue(property, length);
-        definitions.Add(std::move(definition));
+        key += text;
+        key += '\n';
     }
+    static std::mutex mutex;
+    static std::unordered_map<std::string, Grid::TrackLengths, TextHash, std::equal_to<>> lists;
+    std::lock_guard lock(mutex);
+    if (auto found = lists.find(key); found != lists.end())
+        return found->second;
+    auto list = std::make_shared<std::vector<Value>>();
+    list->reserve(lengths.size());
+    for (auto text : lengths)
+        list->push_back(LengthValue(text));
+    return lists.emplace(std::move(key), std::move(list)).first->second;
 }
 
 } // namespace
@@ -59,11 +66,11 @@ void AddDefinitions(ObservableCollection<std::shared_ptr<Definition>>& definitio
 GridLength Length(std::string_view text) { return LengthValue(text).Get<GridLength>(); }
 
 void AddRows(Grid& grid, std::initializer_list<std::string_view> heights) {
-    AddDefinitions(grid.RowDefinitions(), RowDefinition::HeightProperty(), heights);
+    grid.AddRows(Tracks(heights));
 }
 
 void AddColumns(Grid& grid, std::initializer_list<std::string_view> widths) {
-    AddDefinitions(grid.ColumnDefinitions(), ColumnDefinition::WidthProperty(), widths);
+    grid.AddColumns(Tracks(widths));
 }
 
 void SetZeroSpacing(Grid& grid) { grid.SetRowSpacing(0); }

@@ -3,6 +3,8 @@
 #include "platform/forms/ControlVisitor.h"
 #include "platform/forms/PropertyDefinition.h"
 
+#include <algorithm>
+
 namespace Platform::Forms {
 
 void Grid::Accept(ControlVisitor& visitor) { visitor.Visit(*this); }
@@ -39,6 +41,103 @@ void Grid::Add(std::shared_ptr<View> view, int column, int row, int columnSpan, 
     set(ColumnSpanProperty(), columnSpan);
     set(RowSpanProperty(), rowSpan);
     Children().Add(std::move(view));
+}
+
+namespace {
+
+// Definitions made from lengths carry the length as a value of their own only where it is not the default,
+// as one made in code would, and share the stored value.
+template <class Definition>
+void MakeDefinitions(ObservableCollection<std::shared_ptr<Definition>>& definitions,
+                     Grid::TrackLengths& pending, const BindableProperty& property) {
+    // Taken first: adding a definition raises events whose handlers may ask the grid for its definitions again.
+    auto lengths = std::move(pending);
+    for (const auto& length : *lengths) {
+        auto definition = std::make_shared<Definition>();
+        if (length.template Get<GridLength>() != GridLength::Star())
+            definition->SetValue(property, length);
+        definitions.Add(std::move(definition));
+    }
+}
+
+template <class Definition>
+std::vector<GridLength> LengthsOf(const ObservableCollection<std::shared_ptr<Definition>>& definitions,
+                                  const Grid::TrackLengths& pending, GridLength (Definition::*length)() const) {
+    std::vector<GridLength> lengths;
+    if (pending) {
+        lengths.reserve(std::max<std::size_t>(pending->size(), 1));
+        for (const auto& value : *pending)
+            lengths.push_back(value.Get<GridLength>());
+        return lengths;
+    }
+    lengths.reserve(std::max<std::size_t>(definitions.Count(), 1));
+    for (const auto& definition : definitions)
+        lengths.push_back(((*definition).*length)());
+    return lengths;
+}
+
+} // namespace
+
+void Grid::MakeRows() const {
+    if (pendingRows_)
+        MakeDefinitions(rowDefinitions_, pendingRows_, RowDefinition::HeightProperty());
+}
+
+void Grid::MakeColumns() const {
+    if (pendingColumns_)
+        MakeDefinitions(columnDefinitions_, pendingColumns_, ColumnDefinition::WidthProperty());
+}
+
+ObservableCollection<std::shared_ptr<RowDefinition>>& Grid::RowDefinitions() {
+    MakeRows();
+    return rowDefinitions_;
+}
+
+const ObservableCollection<std::shared_ptr<RowDefinition>>& Grid::RowDefinitions() const {
+    MakeRows();
+    return rowDefinitions_;
+}
+
+ObservableCollection<std::shared_ptr<ColumnDefinition>>& Grid::ColumnDefinitions() {
+    MakeColumns();
+    return columnDefinitions_;
+}
+
+const ObservableCollection<std::shared_ptr<ColumnDefinition>>& Grid::ColumnDefinitions() const {
+    MakeColumns();
+    return columnDefinitions_;
+}
+
+void Grid::AddRows(TrackLengths heights) {
+    if (!heights || heights->empty())
+        return;
+    if (!pendingRows_ && rowDefinitions_.Count() == 0) {
+        pendingRows_ = std::move(heights);
+        return;
+    }
+    MakeRows();
+    pendingRows_ = std::move(heights);
+    MakeRows();
+}
+
+void Grid::AddColumns(TrackLengths widths) {
+    if (!widths || widths->empty())
+        return;
+    if (!pendingColumns_ && columnDefinitions_.Count() == 0) {
+        pendingColumns_ = std::move(widths);
+        return;
+    }
+    MakeColumns();
+    pendingColumns_ = std::move(widths);
+    MakeColumns();
+}
+
+std::vector<GridLength> Grid::RowHeights() const {
+    return LengthsOf(rowDefinitions_, pendingRows_, &RowDefinition::Height);
+}
+
+std::vector<GridLength> Grid::ColumnWidths() const {
+    return LengthsOf(columnDefinitions_, pendingColumns_, &ColumnDefinition::Width);
 }
 
 std::vector<std::shared_ptr<Element>> Grid::LogicalChildren() const {

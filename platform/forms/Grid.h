@@ -4,6 +4,7 @@
 #include "platform/forms/Layout.h"
 
 #include <memory>
+#include <vector>
 
 namespace Platform::Forms {
 
@@ -22,12 +23,22 @@ public:
     double ColumnSpacing() const { return GetValue<double>(ColumnSpacingProperty()); }
     void SetColumnSpacing(double value) { SetValue(ColumnSpacingProperty(), value); }
 
-    ObservableCollection<std::shared_ptr<RowDefinition>>& RowDefinitions() { return rowDefinitions_; }
-    const ObservableCollection<std::shared_ptr<RowDefinition>>& RowDefinitions() const { return rowDefinitions_; }
-    ObservableCollection<std::shared_ptr<ColumnDefinition>>& ColumnDefinitions() { return columnDefinitions_; }
-    const ObservableCollection<std::shared_ptr<ColumnDefinition>>& ColumnDefinitions() const {
-        return columnDefinitions_;
-    }
+    // Asking for the definitions makes those that the grid still holds as lengths only.
+    ObservableCollection<std::shared_ptr<RowDefinition>>& RowDefinitions();
+    const ObservableCollection<std::shared_ptr<RowDefinition>>& RowDefinitions() const;
+    ObservableCollection<std::shared_ptr<ColumnDefinition>>& ColumnDefinitions();
+    const ObservableCollection<std::shared_ptr<ColumnDefinition>>& ColumnDefinitions() const;
+
+    // Tracks of the given lengths (each a GridLength), appended. A list repeats the same grid on every row and
+    // hardly ever asks for its definitions, so a grid that has none yet keeps the shared list and makes the
+    // definitions only when asked for them; until then they are not among its logical children.
+    using TrackLengths = std::shared_ptr<const std::vector<Value>>;
+    void AddRows(TrackLengths heights);
+    void AddColumns(TrackLengths widths);
+
+    // The lengths of the defined tracks, read without making any definition.
+    std::vector<GridLength> RowHeights() const;
+    std::vector<GridLength> ColumnWidths() const;
 
     // Attached to the children. Row and Column are 0 or more, the spans 1 or more.
     static const BindableProperty& RowProperty();
@@ -49,8 +60,15 @@ public:
     std::vector<std::shared_ptr<Element>> LogicalChildren() const override;
 
 private:
-    ObservableCollection<std::shared_ptr<RowDefinition>> rowDefinitions_;
-    ObservableCollection<std::shared_ptr<ColumnDefinition>> columnDefinitions_;
+    void MakeRows() const;
+    void MakeColumns() const;
+
+    // Made from the pending lengths on first access, which a const grid allows too: the objects stand for
+    // lengths the grid had all along.
+    mutable ObservableCollection<std::shared_ptr<RowDefinition>> rowDefinitions_;
+    mutable ObservableCollection<std::shared_ptr<ColumnDefinition>> columnDefinitions_;
+    mutable TrackLengths pendingRows_;
+    mutable TrackLengths pendingColumns_;
 };
 
 } // namespace Platform::Forms

@@ -177,6 +177,12 @@ void Describe(const Element& element, const std::string& indent, std::string& ou
     for (const auto* attached : {&Grid::RowProperty(), &Grid::ColumnProperty(), &Grid::RowSpanProperty(),
                                  &Grid::ColumnSpanProperty()})
         describe(*attached);
+    // A grid built in code makes its definitions only when asked for them, and markup makes them as it reads:
+    // both trees are compared with theirs made.
+    if (const auto* grid = dynamic_cast<const Grid*>(&element)) {
+        grid->RowDefinitions();
+        grid->ColumnDefinitions();
+    }
     for (const auto& child : element.LogicalChildren())
         Describe(*child, indent + "  ", out);
 }

@@ -241,14 +241,8 @@ LayoutEngine::GridTracks LayoutEngine::SizeTracks(Grid& grid, double innerWidth,
     }
 
     // Children placed past the defined tracks get star tracks of their own, as does a grid without any.
-    std::vector<GridLength> rows;
-    rows.reserve(std::max<std::size_t>(grid.RowDefinitions().Count(), 1));
-    for (const auto& definition : grid.RowDefinitions())
-        rows.push_back(definition->Height());
-    std::vector<GridLength> columns;
-    columns.reserve(std::max<std::size_t>(grid.ColumnDefinitions().Count(), 1));
-    for (const auto& definition : grid.ColumnDefinitions())
-        columns.push_back(definition->Width());
+    auto rows = grid.RowHeights();
+    auto columns = grid.ColumnWidths();
     auto extend = [](std::vector<GridLength>& tracks, int needed) {
         tracks.resize(std::max<std::size_t>({tracks.size(), static_cast<std::size_t>(needed), 1}), GridLength::Star());
     };

@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Platform::Forms {
@@ -121,6 +122,59 @@ TEST(ElementTreeTest, GridCellsAreAttachedToTheChildren) {
     absolute->Add(overlay, Rectangle(0, 0, 1, 1), AbsoluteLayoutFlags::All);
     EXPECT_EQ(AbsoluteLayout::GetLayoutBounds(*overlay), Rectangle(0, 0, 1, 1));
     EXPECT_EQ(AbsoluteLayout::GetLayoutFlags(*overlay), AbsoluteLayoutFlags::All);
+}
+
+// Lengths given to a grid become definitions when something asks for them: the same lengths, in order, owned
+// by the grid, inheriting its context, and its own even where another grid was given the same list.
+TEST(ElementTreeTest, GridDefinitionsAreMadeFromTheirLengthsWhenAskedFor) {
+    const Grid::TrackLengths heights =
+        std::make_shared<const std::vector<Value>>(std::vector<Value>{Value(GridLength(40)), Value(GridLength::Star())});
+    const Grid::TrackLengths widths =
+        std::make_shared<const std::vector<Value>>(std::vector<Value>{Value(GridLength::Auto())});
+    auto grid = std::make_shared<Grid>();
+    auto other = std::make_shared<Grid>();
+    auto label = std::make_shared<Label>();
+    grid->Add(label, 0, 0);
+    for (const auto& each : {grid, other}) {
+        each->AddRows(heights);
+        each->AddColumns(widths);
+    }
+    grid->SetBindingContext(std::string("row"));
+    int added = 0;
+    grid->ChildAdded.Subscribe([&added](BindableObject&, const ElementEventArgs&) { ++added; });
+
+    EXPECT_EQ(grid->RowHeights(), (std::vector<GridLength>{GridLength(40), GridLength::Star()}));
+    EXPECT_EQ(grid->ColumnWidths(), std::vector<GridLength>{GridLength::Auto()});
+    EXPECT_EQ(grid->LogicalChildren(), std::vector<std::shared_ptr<Element>>{label})
+        << "reading the lengths makes no definition";
+
+    const auto& rows = std::as_const(*grid).RowDefinitions();
+    ASSERT_EQ(rows.Count(), 2u);
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(rows[0]->Height(), GridLength(40));
+    EXPECT_TRUE(rows[0]->IsSet(RowDefinition::HeightProperty()));
+    EXPECT_EQ(rows[1]->Height(), GridLength::Star());
+    EXPECT_FALSE(rows[1]->IsSet(RowDefinition::HeightProperty())) << "the default is no value of its own";
+    EXPECT_EQ(rows[0]->Parent(), grid.get());
+    EXPECT_EQ(rows[0]->BindingContext().Get<std::string>(), "row");
+    EXPECT_EQ(grid->LogicalChildren(), (std::vector<std::shared_ptr<Element>>{label, rows[0], rows[1]}))
+        << "the columns are still lengths only";
+    EXPECT_EQ(&grid->RowDefinitions(), &rows);
+    EXPECT_EQ(added, 2) << "made once";
+
+    rows[1]->SetHeight(GridLength::Auto());
+    EXPECT_EQ(grid->RowHeights(), (std::vector<GridLength>{GridLength(40), GridLength::Auto()}));
+    EXPECT_EQ(other->RowHeights(), (std::vector<GridLength>{GridLength(40), GridLength::Star()}));
+    EXPECT_EQ(other->RowDefinitions()[1]->Height(), GridLength::Star());
+
+    // More tracks append, whether the first ones were made yet or not.
+    grid->AddRows(widths);
+    other->AddColumns(heights);
+    EXPECT_EQ(grid->RowHeights(),
+              (std::vector<GridLength>{GridLength(40), GridLength::Auto(), GridLength::Auto()}));
+    EXPECT_EQ(grid->RowDefinitions().Count(), 3u);
+    EXPECT_EQ(other->ColumnWidths(), (std::vector<GridLength>{GridLength::Auto(), GridLength(40), GridLength::Star()}));
+    EXPECT_EQ(other->ColumnDefinitions().Count(), 3u);
 }
 
 TEST(ElementTreeTest, BindingContextIsInheritedUnlessSet) {
