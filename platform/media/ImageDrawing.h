@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace Platform::Media {
 
@@ -29,5 +30,30 @@ constexpr int RowSourceKeeps = 64;
 // passes run down columns, where they vectorise. Besides the upright picture it holds only a few rows.
 Bitmap ScaleUpright(int sourceWidth, int sourceHeight, const RowSource& readRow, int width, int height,
                     ImageOrientation orientation);
+
+// The same, with the output rows (as stored) in parts that may run at once on threads of their own, each from a
+// row source of its own: the parts write apart in the one upright picture.
+class UprightScaling {
+public:
+    UprightScaling(int sourceWidth, int sourceHeight, int width, int height, ImageOrientation orientation);
+    ~UprightScaling();
+    UprightScaling(const UprightScaling&) = delete;
+    UprightScaling& operator=(const UprightScaling&) = delete;
+
+    // The first source row that output rows from row on weigh.
+    int FirstSourceRow(int row) const;
+
+    // Output rows [from, to), from readRow, which gives the source rows from FirstSourceRow(from) on; the part
+    // that ends at the last output row reads the source to its end.
+    void ScaleRows(int from, int to, const RowSource& readRow);
+
+    // The upright picture, once every part is done.
+    Bitmap Take();
+
+private:
+    struct Plan;
+    std::unique_ptr<Plan> plan_;
+    Bitmap upright_;
+};
 
 } // namespace Platform::Media
