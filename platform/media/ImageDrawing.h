@@ -21,9 +21,12 @@ Bitmap Resample(Bitmap source, int width, int height);
 Bitmap ScaleUpright(Bitmap stored, int width, int height, ImageOrientation orientation);
 
 // The next source row, top to bottom, in packed RGB of the source's width. The row stays readable until
-// RowSourceKeeps more rows have been asked for.
+// RowSourceKeeps more rows have been asked for: enough for the 13 taps of a shrink by less than 2, which is
+// what is left after a decode scaled in the DCT (a wider filter copies the rows it needs). A source's ring of
+// rows is fresh memory, and on the virtual machines measured the first touch of each fresh page costs about
+// 6 us even when it was mapped up front.
 using RowSource = std::function<const std::uint8_t*()>;
-constexpr int RowSourceKeeps = 64;
+constexpr int RowSourceKeeps = 16;
 
 // As above for a source that comes a row at a time, so that it never has to be held whole: the height is
 // resampled as the rows come, then bands of rows are turned into columns and resampled across, so that both
