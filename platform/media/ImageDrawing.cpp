@@ -357,14 +357,36 @@ UprightScaling::UprightScaling(int sourceWidth, int sourceHeight, int width, int
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
         throw ImageError("cannot resample " + std::to_string(sourceWidth) + "x" + std::to_string(sourceHeight)
                          + " to " + std::to_string(width) + "x" + std::to_string(height));
+    plan_ = std::make_unique<Plan>(Plan{sourceWidth, sourceHeight, width, height, MapUpright(orientation, width, height),
+                                        ComputeContributions(sourceHeight, height),
+                                        ComputeContributions(sourceWidth, width)});
     // The upright picture is the one buffer the size of a picture: a turned orientation needs every row
     // before it can write its first. All else is a few rows, reused band after band, so it stays in the
     // cache and touches no fresh memory past the first band.
     const bool swap = SwapsSides(orientation);
-    upright_ = Bitmap(swap ? height : width, swap ? width : height);
-    plan_ = std::make_unique<Plan>(Plan{sourceWidth, sourceHeight, width, height, MapUpright(orientation, width, height),
-                                        ComputeContributions(sourceHeight, height),
-                                        ComputeContributions(sourceWidth, width)});
+    const int uprightWidth = swap ? height : width;
+    const int uprightHeight = swap ? width : height;
+    auto make = [this, uprightWidth, uprightHeight] {
+        try {
+            upright_ = Bitmap(uprightWidth, uprightHeight);
+        } catch (...) {
+            uprightError_ = std::current_exception();
+        }
+        uprightMade_.count_down();
+    };
+    if (static_cast<std::size_t>(uprightWidth) * static_cast<std::size_t>(uprightHeight) * Bitmap::Channels
+        >= ByteBuffer::HugePageSize)
+        uprightMaker_ = std::jthread(make);
+    else
+        make();
+}
+
+Bitmap& UprightScaling::Upright()
+{
+    uprightMade_.wait();
+    if (uprightError_)
+        std::rethrow_exception(uprightError_);
+    return upright_;
 }
 
 UprightScaling::~UprightScaling() = default;
@@ -376,7 +398,7 @@ int UprightScaling::FirstSourceRow(int row) const
 
 Bitmap UprightScaling::Take()
 {
-    return std::move(upright_);
+    return std::move(Upright());
 }
 
 void UprightScaling::ScaleRows(int from, int to, const RowSource& readRow)
@@ -433,8 +455,9 @@ void UprightScaling::ScaleRows(int from, int to, const RowSource& readRow)
             turn = DrawUpright(band, map.StepY > 0 ? ImageOrientation::LeftMirrored : ImageOrientation::Right,
                                std::move(turn));
             const std::ptrdiff_t firstY = map.StepY > 0 ? top : top + rows - 1;
+            std::uint8_t* const upright = Upright().Pixels.data();
             auto uprightRow = [&](int x) {
-                return upright_.Pixels.data() + (map.Base + map.StepX * x + map.StepY * firstY) * Bitmap::Channels;
+                return upright + (map.Base + map.StepX * x + map.StepY * firstY) * Bitmap::Channels;
             };
             if (width != sourceWidth) {
                 ResampleColumns(turn, across, uprightRow);
@@ -454,11 +477,12 @@ void UprightScaling::ScaleRows(int from, int to, const RowSource& readRow)
         }
 
         // Pass 4: into the upright picture. Row x of the columns holds the stored pixels (x, top) onwards.
+        std::uint8_t* const upright = Upright().Pixels.data();
         for (int x = 0; x < columns->Height; ++x) {
             const std::uint8_t* in = columns->Row(x);
             std::ptrdiff_t target = map.Base + map.StepX * x + map.StepY * top;
             for (int j = 0; j < rows; ++j, in += Bitmap::Channels, target += map.StepY)
-                std::memcpy(upright_.Pixels.data() + target * Bitmap::Channels, in, Bitmap::Channels);
+                std::memcpy(upright + target * Bitmap::Channels, in, Bitmap::Channels);
         }
     }
     // The last part reads the rows no output row reads all the same, so a damaged end fails here as it would

@@ -4,8 +4,11 @@
 #include "platform/media/ImageOrientation.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
+#include <latch>
 #include <memory>
+#include <thread>
 
 namespace Platform::Media {
 
@@ -54,9 +57,17 @@ public:
     Bitmap Take();
 
 private:
+    Bitmap& Upright();
+
     struct Plan;
     std::unique_ptr<Plan> plan_;
+    // A picture of huge pages is made on a thread of its own while the parts start: mapping its pages takes
+    // 1-3 ms, and now and then 20-30 ms while the kernel compacts memory to find them, which the parts spend
+    // decoding rows they do not yet write. Each part waits for it before its first write.
     Bitmap upright_;
+    std::exception_ptr uprightError_;
+    std::latch uprightMade_{1};
+    std::jthread uprightMaker_; // last: joined before the members above go
 };
 
 } // namespace Platform::Media
