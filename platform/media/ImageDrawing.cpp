@@ -352,7 +352,8 @@ struct UprightScaling::Plan {
     Contributions Across;
 };
 
-UprightScaling::UprightScaling(int sourceWidth, int sourceHeight, int width, int height, ImageOrientation orientation)
+UprightScaling::UprightScaling(int sourceWidth, int sourceHeight, int width, int height, ImageOrientation orientation,
+                               bool makeAside)
 {
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
         throw ImageError("cannot resample " + std::to_string(sourceWidth) + "x" + std::to_string(sourceHeight)
@@ -374,7 +375,8 @@ UprightScaling::UprightScaling(int sourceWidth, int sourceHeight, int width, int
         }
         uprightMade_.count_down();
     };
-    if (static_cast<std::size_t>(uprightWidth) * static_cast<std::size_t>(uprightHeight) * Bitmap::Channels
+    if (makeAside
+        && static_cast<std::size_t>(uprightWidth) * static_cast<std::size_t>(uprightHeight) * Bitmap::Channels
         >= ByteBuffer::HugePageSize)
         uprightMaker_ = std::jthread(make);
     else

@@ -41,7 +41,10 @@ Bitmap ScaleUpright(int sourceWidth, int sourceHeight, const RowSource& readRow,
 // row source of its own: the parts write apart in the one upright picture.
 class UprightScaling {
 public:
-    UprightScaling(int sourceWidth, int sourceHeight, int width, int height, ImageOrientation orientation);
+    // With makeAside, a picture of huge pages is made on a thread of its own while the parts start (see
+    // below); otherwise here.
+    UprightScaling(int sourceWidth, int sourceHeight, int width, int height, ImageOrientation orientation,
+                   bool makeAside = false);
     ~UprightScaling();
     UprightScaling(const UprightScaling&) = delete;
     UprightScaling& operator=(const UprightScaling&) = delete;
@@ -61,9 +64,10 @@ private:
 
     struct Plan;
     std::unique_ptr<Plan> plan_;
-    // A picture of huge pages is made on a thread of its own while the parts start: mapping its pages takes
-    // 1-3 ms, and now and then 20-30 ms while the kernel compacts memory to find them, which the parts spend
-    // decoding rows they do not yet write. Each part waits for it before its first write.
+    // Made aside, mapping the picture's pages (1-3 ms, and now and then 20-30 ms while the kernel compacts
+    // memory to find huge pages) runs while the parts decode rows they do not yet write; each part waits for
+    // it before its first write. A single part gains little by it, and its CPU time would then depend on
+    // where a second thread lands.
     Bitmap upright_;
     std::exception_ptr uprightError_;
     std::latch uprightMade_{1};

@@ -89,10 +89,10 @@ Bitmap DecodeScaledUpright(std::span<const std::uint8_t> jpeg, PixelSize target,
                            int parts)
 {
     JpegRowReader reader(jpeg, target.Width, target.Height);
-    UprightScaling scaling(reader.Width(), reader.Height(), target.Width, target.Height, orientation);
     // A picture stored in several scans is read whole by each reader, so it is not split.
     if (!reader.SingleScan() || static_cast<long long>(target.Width) * target.Height < SplitFrom)
         parts = 1;
+    UprightScaling scaling(reader.Width(), reader.Height(), target.Width, target.Height, orientation, parts > 1);
     const std::vector<int> boundaries = PartBoundaries(target.Height, std::max(parts, 1));
     const std::size_t count = boundaries.size() - 1;
     std::vector<std::exception_ptr> errors(count);
