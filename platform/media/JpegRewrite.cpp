@@ -34,6 +34,11 @@ namespace {
 // 60 bytes of restart markers. Below a quarter of a megapixel a thread costs more than its share saves, for
 // the decode as for the encode.
 constexpr int EncodeParts = 4;
+// A photo is rewritten one at a time while the user waits, so its decode runs in one part more than
+// DecodeUpright's: the parts after the first pass over the rows above their own, so a third part took the
+// decode and scale of a 12-megapixel photo from about 45 ms to 38 ms of each part's time, for about 25 ms more
+// CPU time in all.
+constexpr int RewriteDecodeParts = 3;
 constexpr long long SplitFrom = 512 * 512;
 
 // The rows a part of the picture reads, from a reader of its own on the part's thread, in a ring as deep as a
@@ -145,7 +150,7 @@ RewrittenJpeg RewriteJpeg(std::span<const std::uint8_t> jpeg, const JpegRewriteO
     // orientation again.
     const PixelSize target = BoundedSize(info.Width, info.Height, options.MaxSide);
     const ImageOrientation turn = options.Upright ? result.Orientation : ImageOrientation::Up;
-    const Bitmap bitmap = DecodeScaledUpright(jpeg, target, turn, DecodeParts);
+    const Bitmap bitmap = DecodeScaledUpright(jpeg, target, turn, RewriteDecodeParts);
     const ImageOrientation written = options.Upright ? ImageOrientation::Up : result.Orientation;
 
     // Pass 3: encode with the metadata asked for.
