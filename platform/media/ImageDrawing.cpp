@@ -358,7 +358,8 @@ UprightScaling::UprightScaling(int sourceWidth, int sourceHeight, int width, int
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
         throw ImageError("cannot resample " + std::to_string(sourceWidth) + "x" + std::to_string(sourceHeight)
                          + " to " + std::to_string(width) + "x" + std::to_string(height));
-    plan_ = std::make_unique<Plan>(Plan{sourceWidth, sourceHeight, width, height, MapUpright(orientation, width, height),
+    plan_ = std::make_unique<Plan>(Plan{sourceWidth, sourceHeight, width, height,
+                                        MapUpright(orientation, width, height),
                                         ComputeContributions(sourceHeight, height),
                                         ComputeContributions(sourceWidth, width)});
     // The upright picture is the one buffer the size of a picture: a turned orientation needs every row

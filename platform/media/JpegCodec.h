@@ -36,9 +36,10 @@ public:
     // The next row as packed RGB into row, which holds Width() pixels.
     void ReadRow(std::uint8_t* row);
 
-    // Passes over the next count rows (never the last, whose reading ends the picture's): their picture data is still read, which a
-    // picture without restart markers needs to find where the next row starts, but not turned into pixels,
-    // which takes about 0.4 of a row's decode. The rows after are exactly those a reading of every row gives.
+    // Passes over the next count rows, never the last (whose reading ends the picture's). Their picture data
+    // is still read, as a picture without restart markers needs to find where the next row starts, but not
+    // turned into pixels: a row passed over costs about half of one decoded. The rows after are exactly those
+    // a reading of every row gives.
     void SkipRows(int count);
 
     // Whether the picture is stored in one scan; one in several is read whole before the first row comes, so

@@ -44,7 +44,8 @@ constexpr int DecodeParts = 2;
 Bitmap DecodeUpright(std::span<const std::uint8_t> jpeg, int maxSide, int parts = DecodeParts);
 
 // Decode (scaled in the DCT to the nearest size at or above the bound), resample to the bound, turn upright
-// and encode; the decode and scale run in three parts at once, as DecodeUpright's do. Throws ImageError when the data is not a JPEG image or records an unknown orientation.
+// and encode; the decode and scale run in three parts at once, as DecodeUpright's do. Throws ImageError when
+// the data is not a JPEG image or records an unknown orientation.
 RewrittenJpeg RewriteJpeg(std::span<const std::uint8_t> jpeg, const JpegRewriteOptions& options);
 
 } // namespace Platform::Media

@@ -189,7 +189,8 @@ TEST(JpegRewriteTest, DecodingInPartsAtOnceGivesTheSinglePassPicture)
     const std::uint8_t scanHeader[] = {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00};
     twoScans.insert(twoScans.begin() + static_cast<std::ptrdiff_t>(twoScans.size() / 4), std::begin(scanHeader),
                     std::end(scanHeader));
-    const std::vector<std::uint8_t> cut(subsampled.begin(), subsampled.begin() + static_cast<std::ptrdiff_t>(subsampled.size() * 2 / 3));
+    const std::vector<std::uint8_t> cut(subsampled.begin(),
+                                        subsampled.begin() + static_cast<std::ptrdiff_t>(subsampled.size() * 2 / 3));
 
     struct Case {
         const char* Name;
