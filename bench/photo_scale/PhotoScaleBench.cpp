@@ -7,7 +7,7 @@
 // burst of load on the shared machine lands on neighbouring runs of every program alike
 // (bench/common/PairedRuns.h); the verdict comes from the median ratio. Prints medians, ratios with their
 // spread, and the output checks. Last, in this process: the scaler's decode alone against its decode,
-// resample and turn, in the CPU time of all its threads, which tells what the resample and the turn cost beside the decode.
+// resample and turn, on one thread, which tells what the resample and the turn cost beside the decode.
 //
 // Usage: photo_scale_bench [rounds].
 //
@@ -291,7 +291,10 @@ int main(int argc, char** argv)
     }
 
     // The scaler's own passes, in this process now that every child has run: decoding alone (rows read at
-    // the DCT scale the scaler picks, and dropped) against decoding, resampling and turning upright.
+    // the DCT scale the scaler picks, and dropped) against decoding, resampling and turning upright, both on
+    // this thread. The scaler runs its parts at once, each decoding and scaling its own rows on one thread,
+    // so this is each part's mix of work; taken over threads that land on cores of different speeds (a
+    // virtual machine's vCPUs differ by a third), a difference of CPU times measured where they landed.
     const std::vector<std::uint8_t> photo = ReadBytes(source);
     const PixelSize bound = BoundedSize(StoredWidth, StoredHeight, MaxSide);
     const auto phases = Bench::Interleave(2, PhaseRounds, [&](int side) {
@@ -302,7 +305,7 @@ int main(int argc, char** argv)
             for (int y = 0; y < reader.Height(); ++y)
                 reader.ReadRow(row.data());
         } else {
-            const Bitmap upright = DecodeUpright(photo, MaxSide);
+            const Bitmap upright = DecodeUpright(photo, MaxSide, 1);
             if (upright.Width != bound.Height)
                 std::cerr << "unexpected upright size\n";
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -29,9 +30,12 @@ constexpr int BandRows = 64;
 constexpr int WeightBits = 14;
 constexpr int WeightOne = 1 << WeightBits;
 
+} // namespace
+
 // Each output index of one axis reads Taps consecutive source indices from First, with fixed-point weights
 // that sum to WeightOne. Every index has the same tap count (near the edges the window is moved inside and
-// the taps beyond the filter weigh nothing), which keeps the inner loops simple.
+// the taps beyond the filter weigh nothing), which keeps the inner loops simple. Outside the file's own
+// namespace, as UprightScaling holds it.
 struct Contributions {
     int Taps = 0;
     std::vector<int> First;
@@ -41,6 +45,8 @@ struct Contributions {
     // odd tap cost a quarter of the blend.
     std::vector<int> Used;
 };
+
+namespace {
 
 Contributions WithUsedTaps(Contributions c)
 {
@@ -264,6 +270,8 @@ Bitmap ResampleColumns(const Bitmap& source, const Contributions& c, Bitmap&& sp
     return result;
 }
 
+} // namespace
+
 // The move upright is affine in (x, y): the upright index of the stored pixel (x, y) is
 // Base + StepX * x + StepY * y, counted in pixels.
 struct UprightMap {
@@ -271,6 +279,8 @@ struct UprightMap {
     std::ptrdiff_t StepX = 0;
     std::ptrdiff_t StepY = 0;
 };
+
+namespace {
 
 UprightMap MapUpright(ImageOrientation orientation, int storedWidth, int storedHeight)
 {
@@ -332,21 +342,78 @@ Bitmap ScaleUpright(Bitmap stored, int width, int height, ImageOrientation orien
         height, orientation);
 }
 
-Bitmap ScaleUpright(int sourceWidth, int sourceHeight, const RowSource& readRow, int width, int height,
-                    ImageOrientation orientation)
+struct UprightScaling::Plan {
+    int SourceWidth = 0;
+    int SourceHeight = 0;
+    int Width = 0;
+    int Height = 0;
+    UprightMap Map;
+    Contributions Down;
+    Contributions Across;
+};
+
+UprightScaling::UprightScaling(int sourceWidth, int sourceHeight, int width, int height, ImageOrientation orientation,
+                               bool makeAside)
 {
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
         throw ImageError("cannot resample " + std::to_string(sourceWidth) + "x" + std::to_string(sourceHeight)
                          + " to " + std::to_string(width) + "x" + std::to_string(height));
-
+    plan_ = std::make_unique<Plan>(Plan{sourceWidth, sourceHeight, width, height,
+                                        MapUpright(orientation, width, height),
+                                        ComputeContributions(sourceHeight, height),
+                                        ComputeContributions(sourceWidth, width)});
     // The upright picture is the one buffer the size of a picture: a turned orientation needs every row
     // before it can write its first. All else is a few rows, reused band after band, so it stays in the
     // cache and touches no fresh memory past the first band.
     const bool swap = SwapsSides(orientation);
-    Bitmap upright(swap ? height : width, swap ? width : height);
-    const UprightMap map = MapUpright(orientation, width, height);
-    const Contributions down = ComputeContributions(sourceHeight, height);
-    const Contributions across = ComputeContributions(sourceWidth, width);
+    const int uprightWidth = swap ? height : width;
+    const int uprightHeight = swap ? width : height;
+    auto make = [this, uprightWidth, uprightHeight] {
+        try {
+            upright_ = Bitmap(uprightWidth, uprightHeight);
+        } catch (...) {
+            uprightError_ = std::current_exception();
+        }
+        uprightMade_.count_down();
+    };
+    if (makeAside
+        && static_cast<std::size_t>(uprightWidth) * static_cast<std::size_t>(uprightHeight) * Bitmap::Channels
+        >= ByteBuffer::HugePageSize)
+        uprightMaker_ = std::jthread(make);
+    else
+        make();
+}
+
+Bitmap& UprightScaling::Upright()
+{
+    uprightMade_.wait();
+    if (uprightError_)
+        std::rethrow_exception(uprightError_);
+    return upright_;
+}
+
+UprightScaling::~UprightScaling() = default;
+
+int UprightScaling::FirstSourceRow(int row) const
+{
+    return plan_->Down.First[static_cast<std::size_t>(std::clamp(row, 0, plan_->Height - 1))];
+}
+
+Bitmap UprightScaling::Take()
+{
+    return std::move(Upright());
+}
+
+void UprightScaling::ScaleRows(int from, int to, const RowSource& readRow)
+{
+    const Plan& plan = *plan_;
+    const Contributions& down = plan.Down;
+    const Contributions& across = plan.Across;
+    const UprightMap& map = plan.Map;
+    const int sourceWidth = plan.SourceWidth;
+    const int width = plan.Width;
+    from = std::clamp(from, 0, plan.Height);
+    to = std::clamp(to, from, plan.Height);
 
     const std::size_t rowBytes = static_cast<std::size_t>(sourceWidth) * Bitmap::Channels;
     // The last rows read, where the source keeps them; a filter wider than that copies them into a ring.
@@ -366,10 +433,10 @@ Bitmap ScaleUpright(int sourceWidth, int sourceHeight, const RowSource& readRow,
     std::vector<const std::uint8_t*> taps(static_cast<std::size_t>(down.Taps));
     // A quarter turn makes each stored column a stretch of an upright row, forwards or backwards.
     const bool direct = map.StepY == 1 || map.StepY == -1;
-    int rowsRead = 0;
+    int rowsRead = from < plan.Height ? FirstSourceRow(from) : plan.SourceHeight;
     Bitmap band, turn, scaled;
-    for (int top = 0; top < height; top += BandRows) {
-        const int rows = std::min(BandRows, height - top);
+    for (int top = from; top < to; top += BandRows) {
+        const int rows = std::min(BandRows, to - top);
         band = Bitmap::Reuse(std::move(band), sourceWidth, rows);
 
         // Pass 1, as the source rows come: the stored height, from a ring of the last rows read.
@@ -391,8 +458,9 @@ Bitmap ScaleUpright(int sourceWidth, int sourceHeight, const RowSource& readRow,
             turn = DrawUpright(band, map.StepY > 0 ? ImageOrientation::LeftMirrored : ImageOrientation::Right,
                                std::move(turn));
             const std::ptrdiff_t firstY = map.StepY > 0 ? top : top + rows - 1;
+            std::uint8_t* const upright = Upright().Pixels.data();
             auto uprightRow = [&](int x) {
-                return upright.Pixels.data() + (map.Base + map.StepX * x + map.StepY * firstY) * Bitmap::Channels;
+                return upright + (map.Base + map.StepX * x + map.StepY * firstY) * Bitmap::Channels;
             };
             if (width != sourceWidth) {
                 ResampleColumns(turn, across, uprightRow);
@@ -412,18 +480,27 @@ Bitmap ScaleUpright(int sourceWidth, int sourceHeight, const RowSource& readRow,
         }
 
         // Pass 4: into the upright picture. Row x of the columns holds the stored pixels (x, top) onwards.
+        std::uint8_t* const upright = Upright().Pixels.data();
         for (int x = 0; x < columns->Height; ++x) {
             const std::uint8_t* in = columns->Row(x);
             std::ptrdiff_t target = map.Base + map.StepX * x + map.StepY * top;
             for (int j = 0; j < rows; ++j, in += Bitmap::Channels, target += map.StepY)
-                std::memcpy(upright.Pixels.data() + target * Bitmap::Channels, in, Bitmap::Channels);
+                std::memcpy(upright + target * Bitmap::Channels, in, Bitmap::Channels);
         }
     }
-    // The last rows no output row reads are read all the same, so a damaged end fails here as it would in a
-    // whole decode.
-    for (; rowsRead < sourceHeight; ++rowsRead)
-        read(rowsRead);
-    return upright;
+    // The last part reads the rows no output row reads all the same, so a damaged end fails here as it would
+    // in a whole decode.
+    if (to == plan.Height)
+        for (; rowsRead < plan.SourceHeight; ++rowsRead)
+            read(rowsRead);
+}
+
+Bitmap ScaleUpright(int sourceWidth, int sourceHeight, const RowSource& readRow, int width, int height,
+                    ImageOrientation orientation)
+{
+    UprightScaling scaling(sourceWidth, sourceHeight, width, height, orientation);
+    scaling.ScaleRows(0, height, readRow);
+    return scaling.Take();
 }
 
 } // namespace Platform::Media

@@ -130,6 +130,7 @@ JpegRowReader::JpegRowReader(std::span<const std::uint8_t> jpeg, int minWidth, i
         jpeg_create_decompress(&info);
         jpeg_mem_src(&info, jpeg.data(), CheckedSize(jpeg));
         jpeg_read_header(&info, TRUE);
+        singleScan_ = !jpeg_has_multiple_scans(&info);
         info.scale_num = static_cast<unsigned int>(scaling.num);
         info.scale_denom = static_cast<unsigned int>(scaling.denom);
         info.out_color_space = JCS_RGB;
@@ -156,6 +157,17 @@ void JpegRowReader::ReadRow(std::uint8_t* row)
     }
     if (rowsRead_ == height_)
         stopped_ = !decoder_->Run([&] { jpeg_finish_decompress(&info); });
+}
+
+void JpegRowReader::SkipRows(int count)
+{
+    count = std::clamp(count, 0, height_ - 1 - std::min(rowsRead_, height_ - 1));
+    if (count == 0)
+        return;
+    rowsRead_ += count;
+    jpeg_decompress_struct& info = decoder_->Info;
+    if (!stopped_ && !decoder_->Run([&] { jpeg_skip_scanlines(&info, static_cast<JDIMENSION>(count)); }))
+        stopped_ = true;
 }
 
 JpegInfo ReadJpegInfo(std::span<const std::uint8_t> jpeg)

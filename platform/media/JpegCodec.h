@@ -36,6 +36,16 @@ public:
     // The next row as packed RGB into row, which holds Width() pixels.
     void ReadRow(std::uint8_t* row);
 
+    // Passes over the next count rows, never the last (whose reading ends the picture's). Their picture data
+    // is still read, as a picture without restart markers needs to find where the next row starts, but not
+    // turned into pixels: a row passed over costs about half of one decoded. The rows after are exactly those
+    // a reading of every row gives.
+    void SkipRows(int count);
+
+    // Whether the picture is stored in one scan; one in several is read whole before the first row comes, so
+    // a second reader of it holds a second copy.
+    bool SingleScan() const { return singleScan_; }
+
 private:
     struct Decoder;
     std::unique_ptr<Decoder> decoder_;
@@ -43,6 +53,7 @@ private:
     int height_ = 0;
     int rowsRead_ = 0;
     bool stopped_ = false; // by a fatal error after a warning: the rows left are black
+    bool singleScan_ = false;
 };
 
 // Baseline JPEG, 4:2:0 chroma below quality 90 and 4:4:4 from there, with no metadata unless an EXIF

@@ -7,11 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -33,147 +31,110 @@ namespace {
 
 // The encode runs after the last row is decoded (a quarter turn needs every stored row before its first
 // upright row), so its stretches run at once: four took a 1875x2500 picture from 10 ms to 3.4 ms, for about
-// 60 bytes of restart markers. Below a quarter of a megapixel a thread costs more than its share saves.
+// 60 bytes of restart markers. Below a quarter of a megapixel a thread costs more than its share saves, for
+// the decode as for the encode.
 constexpr int EncodeParts = 4;
-constexpr long long SplitEncodeFrom = 512 * 512;
+// A photo is rewritten one at a time while the user waits, so its decode runs in one part more than
+// DecodeUpright's: the parts after the first pass over the rows above their own, so a third part took the
+// decode and scale of a 12-megapixel photo from about 45 ms to 38 ms of each part's time, for about 25 ms more
+// CPU time in all.
+constexpr int RewriteDecodeParts = 3;
+constexpr long long SplitFrom = 512 * 512;
 
-// The rows of a JPEG decoded on a thread of its own, a few chunks ahead of the reader: the resample and the
-// turn then run beside the decode instead of after it. An error of the decoder reaches the reader at the row
-// it could not give.
-//
-// NOTE: a chunk belongs to the decoding thread from the moment the reader lets go of it (consumed_ passes
-// it) until the decoder publishes it (produced_ passes it), and to the reader in between; both counters
-// change under the mutex, and the bytes of a chunk are only touched by its owner, outside the lock. Each
-// side sleeps on its condition variable only with the predicate checked under the mutex. The decoder wakes
-// the reader only once the count of chunks the reader set (wanted_, under the mutex) is published, so the
-// reader, the faster side, sleeps once per few chunks instead of once per chunk.
-class DecodeAhead {
+// The rows a part of the picture reads, from a reader of its own on the part's thread, in a ring as deep as a
+// row source keeps its rows.
+class RowRing {
 public:
-    explicit DecodeAhead(JpegRowReader& reader)
+    explicit RowRing(JpegRowReader& reader)
         : reader_(reader), rowBytes_(static_cast<std::size_t>(reader.Width()) * Bitmap::Channels),
-          chunks_(std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes_ * ChunkRows * Chunks)),
-          thread_([this] { Decode(); })
+          rows_(std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes_ * RowSourceKeeps))
     {
+        // Left as the allocator gives it, as the reader writes every row before it is read; its pages come in
+        // one call instead of a fault each.
+        MapPagesNow(rows_.get(), rowBytes_ * RowSourceKeeps);
     }
-    ~DecodeAhead()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        space_.notify_one();
-        thread_.join();
-    }
-    DecodeAhead(const DecodeAhead&) = delete;
-    DecodeAhead& operator=(const DecodeAhead&) = delete;
 
-    // The next row, readable until RowSourceKeeps more rows have been asked for.
     const std::uint8_t* ReadRow()
     {
-        const int chunk = read_ / ChunkRows;
-        if (read_ % ChunkRows == 0) {
-            std::unique_lock lock(mutex_);
-            if (chunk > KeptChunks) {
-                consumed_ = chunk - KeptChunks; // the chunks before are no longer read
-                space_.notify_one();
-            }
-            if (chunk >= ready_) {
-                if (produced_ <= chunk) {
-                    // The resampler is the faster side: it waits for a few chunks at a time, not for each.
-                    wanted_ = std::min(chunk + WaitChunks, lastChunk_ + 1);
-                    filled_.wait(lock, [&] { return produced_ >= wanted_ || error_; });
-                }
-                if (produced_ <= chunk)
-                    std::rethrow_exception(error_);
-                ready_ = produced_;
-            }
-        }
-        return Row(read_++);
+        std::uint8_t* row = rows_.get() + static_cast<std::size_t>(next_++ % RowSourceKeeps) * rowBytes_;
+        reader_.ReadRow(row);
+        return row;
     }
 
 private:
-    static constexpr int ChunkRows = 32;
-    // Chunks behind the one being read that stay readable, and chunks in all: the decoder may run up to
-    // Chunks - KeptChunks - 1 chunks ahead.
-    static constexpr int KeptChunks = RowSourceKeeps / ChunkRows;
-    static constexpr int Chunks = KeptChunks + 4;
-    static_assert(KeptChunks * ChunkRows >= RowSourceKeeps);
-    // Chunks the reader waits to have published, its own included, when it has caught up with the decoder:
-    // no more than the decoder may run ahead of it.
-    static constexpr int WaitChunks = Chunks - KeptChunks - 1;
-
-    std::uint8_t* Row(int y) { return chunks_.get() + static_cast<std::size_t>(y % (ChunkRows * Chunks)) * rowBytes_; }
-
-    void Decode()
-    {
-        MapPagesNow(chunks_.get(), rowBytes_ * ChunkRows * Chunks);
-        try {
-            for (int y = 0; y < reader_.Height();) {
-                const int chunk = y / ChunkRows;
-                {
-                    std::unique_lock lock(mutex_);
-                    space_.wait(lock, [&] { return stop_ || chunk - consumed_ < Chunks; });
-                    if (stop_)
-                        return;
-                }
-                const int end = std::min(reader_.Height(), y + ChunkRows);
-                for (; y < end; ++y)
-                    reader_.ReadRow(Row(y));
-                bool wake = false;
-                {
-                    std::lock_guard lock(mutex_);
-                    produced_ = chunk + 1;
-                    wake = produced_ >= wanted_;
-                }
-                if (wake)
-                    filled_.notify_one();
-            }
-        } catch (...) {
-            {
-                std::lock_guard lock(mutex_);
-                error_ = std::current_exception();
-            }
-            filled_.notify_one();
-        }
-    }
-
     JpegRowReader& reader_;
     const std::size_t rowBytes_;
-    // Left as the allocator gives it: the decoder writes every row before it is read. The decoding thread maps
-    // its pages as it starts (MapPagesNow), so that they come in one call, not a fault each on the thread that
-    // sets the pace, and on the core that then writes them.
-    std::unique_ptr<std::uint8_t[]> chunks_;
-    int read_ = 0;  // the reader's own: rows handed out
-    int ready_ = 0; // the reader's own: chunks it knows to be published
-    std::mutex mutex_;
-    std::condition_variable filled_;
-    std::condition_variable space_;
-    const int lastChunk_ = (reader_.Height() - 1) / ChunkRows;
-    int produced_ = 0; // chunks published by the decoder
-    int wanted_ = 0;   // published chunks the reader waits for; the decoder wakes it at that count
-    int consumed_ = 0; // chunks before this one are free
-    bool stop_ = false;
-    std::exception_ptr error_;
-    std::thread thread_; // last: it starts once everything above is made
+    std::unique_ptr<std::uint8_t[]> rows_;
+    int next_ = 0;
 };
 
+// Where the output rows (as stored) split into parts of equal time. Every part but the first reads through
+// the picture data of the rows above its own (SkipRows) at about SkipCost of what decoding and scaling a row
+// costs, so each part is shorter than the one before: part k + 1 starts where s(k + 1) = s(k) (1 - SkipCost)
+// + t, for the time t every part takes.
+constexpr double SkipCost = 0.43;
+
+std::vector<int> PartBoundaries(int height, int parts)
+{
+    std::vector<double> starts{0.0};
+    for (int k = 1; k <= parts; ++k)
+        starts.push_back(starts.back() * (1 - SkipCost) + 1.0);
+    std::vector<int> boundaries;
+    for (const double start : starts)
+        boundaries.push_back(static_cast<int>(std::lround(start / starts.back() * height)));
+    return boundaries;
+}
+
 // Decoded at the nearest DCT scale at or above the target and scaled the rest of the way as the rows come,
-// so the decoded picture is never held whole.
-Bitmap DecodeScaledUpright(std::span<const std::uint8_t> jpeg, PixelSize target, ImageOrientation orientation)
+// so the decoded picture is never held whole. With parts above 1 the output rows are cut into that many
+// parts that run at once, each decoding, resampling and turning its own rows on its own thread: the decode
+// sets the pace, so only a share of it can be taken off the first thread, and a part that scales the rows it
+// decodes keeps them in its own cache.
+Bitmap DecodeScaledUpright(std::span<const std::uint8_t> jpeg, PixelSize target, ImageOrientation orientation,
+                           int parts)
 {
     JpegRowReader reader(jpeg, target.Width, target.Height);
-    DecodeAhead rows(reader);
-    return ScaleUpright(reader.Width(), reader.Height(), [&] { return rows.ReadRow(); }, target.Width,
-                        target.Height, orientation);
+    // A picture stored in several scans is read whole by each reader, so it is not split.
+    if (!reader.SingleScan() || static_cast<long long>(target.Width) * target.Height < SplitFrom)
+        parts = 1;
+    UprightScaling scaling(reader.Width(), reader.Height(), target.Width, target.Height, orientation, parts > 1);
+    const std::vector<int> boundaries = PartBoundaries(target.Height, std::max(parts, 1));
+    const std::size_t count = boundaries.size() - 1;
+    std::vector<std::exception_ptr> errors(count);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t k = 1; k < count; ++k)
+            threads.emplace_back([&, k] {
+                try {
+                    JpegRowReader own(jpeg, target.Width, target.Height);
+                    own.SkipRows(scaling.FirstSourceRow(boundaries[k]));
+                    RowRing rows(own);
+                    scaling.ScaleRows(boundaries[k], boundaries[k + 1], [&] { return rows.ReadRow(); });
+                } catch (...) {
+                    errors[k] = std::current_exception();
+                }
+            });
+        try {
+            RowRing rows(reader);
+            scaling.ScaleRows(boundaries[0], boundaries[1], [&] { return rows.ReadRow(); });
+        } catch (...) {
+            errors[0] = std::current_exception();
+        }
+    }
+    // The error a single reader would have met first.
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+    return scaling.Take();
 }
 
 } // namespace
 
-Bitmap DecodeUpright(std::span<const std::uint8_t> jpeg, int maxSide)
+Bitmap DecodeUpright(std::span<const std::uint8_t> jpeg, int maxSide, int parts)
 {
     const JpegInfo info = ReadJpegInfo(jpeg);
     const ImageOrientation orientation = ReadOrientation(jpeg);
-    return DecodeScaledUpright(jpeg, BoundedSize(info.Width, info.Height, maxSide), orientation);
+    return DecodeScaledUpright(jpeg, BoundedSize(info.Width, info.Height, maxSide), orientation, parts);
 }
 
 RewrittenJpeg RewriteJpeg(std::span<const std::uint8_t> jpeg, const JpegRewriteOptions& options)
@@ -189,7 +150,7 @@ RewrittenJpeg RewriteJpeg(std::span<const std::uint8_t> jpeg, const JpegRewriteO
     // orientation again.
     const PixelSize target = BoundedSize(info.Width, info.Height, options.MaxSide);
     const ImageOrientation turn = options.Upright ? result.Orientation : ImageOrientation::Up;
-    const Bitmap bitmap = DecodeScaledUpright(jpeg, target, turn);
+    const Bitmap bitmap = DecodeScaledUpright(jpeg, target, turn, RewriteDecodeParts);
     const ImageOrientation written = options.Upright ? ImageOrientation::Up : result.Orientation;
 
     // Pass 3: encode with the metadata asked for.
@@ -199,7 +160,7 @@ RewrittenJpeg RewriteJpeg(std::span<const std::uint8_t> jpeg, const JpegRewriteO
         exif = RewriteExifPayload(sourceExif, written, bitmap.Width, bitmap.Height);
     else if (written != ImageOrientation::Up)
         exif = MakeExifPayload(written);
-    const bool split = static_cast<long long>(bitmap.Width) * bitmap.Height >= SplitEncodeFrom;
+    const bool split = static_cast<long long>(bitmap.Width) * bitmap.Height >= SplitFrom;
     result.Jpeg = EncodeJpeg(bitmap, options.Quality, exif, split ? EncodeParts : 1);
     result.Width = bitmap.Width;
     result.Height = bitmap.Height;

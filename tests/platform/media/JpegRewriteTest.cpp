@@ -155,6 +155,79 @@ TEST(JpegCodecTest, ReadingRowByRowGivesWhatTheWholeDecodeGives)
         ASSERT_EQ(rows.Width, whole.Width);
         ASSERT_EQ(rows.Height, whole.Height);
         EXPECT_TRUE(std::equal(rows.Pixels.begin(), rows.Pixels.end(), whole.Pixels.begin()));
+
+        // Rows passed over leave the ones after as a reading of every row gives them: at the picture's edges,
+        // inside and at the edge of an MCU row (where 4:2:0 chroma is upsampled from the row above), and up to
+        // the last, which a skip never passes.
+        for (const int skipped : {1, 7, 8, 15, 16, 17, rows.Height / 2, rows.Height - 1, rows.Height + 5}) {
+            SCOPED_TRACE("skipping " + std::to_string(skipped) + " of " + std::to_string(rows.Height));
+            JpegRowReader reader(c.Jpeg, c.MinWidth, c.MinHeight);
+            reader.SkipRows(skipped);
+            const int first = std::min(skipped, rows.Height - 1);
+            std::vector<std::uint8_t> row(static_cast<std::size_t>(rows.Width) * Bitmap::Channels);
+            for (int y = first; y < rows.Height; ++y) {
+                reader.ReadRow(row.data());
+                ASSERT_TRUE(std::equal(row.begin(), row.end(), whole.Row(y))) << "row " << y;
+            }
+            EXPECT_THROW(reader.ReadRow(row.data()), ImageError) << "no rows are left";
+        }
+    }
+}
+
+// A picture from a quarter megapixel up is decoded and scaled in parts at once, each part reading through the
+// picture data above its own rows; the parts must give the single pass's picture, pixel for pixel, in every
+// orientation and at every scale, and a damaged file must come out or fail the same way.
+TEST(JpegRewriteTest, DecodingInPartsAtOnceGivesTheSinglePassPicture)
+{
+    const Bitmap noise = Noise(1000, 803, 4242);
+    const auto subsampled = EncodeJpeg(noise, 50);
+    const auto full = EncodeJpeg(noise, 95);
+    auto spoilt = subsampled;
+    std::fill(spoilt.begin() + static_cast<std::ptrdiff_t>(spoilt.size() * 3 / 4),
+              spoilt.begin() + static_cast<std::ptrdiff_t>(spoilt.size() * 3 / 4 + 40), std::uint8_t{0x5A});
+    std::vector<std::uint8_t> twoScans(subsampled.begin(), subsampled.end());
+    const std::uint8_t scanHeader[] = {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00};
+    twoScans.insert(twoScans.begin() + static_cast<std::ptrdiff_t>(twoScans.size() / 4), std::begin(scanHeader),
+                    std::end(scanHeader));
+    const std::vector<std::uint8_t> cut(subsampled.begin(),
+                                        subsampled.begin() + static_cast<std::ptrdiff_t>(subsampled.size() * 2 / 3));
+
+    struct Case {
+        const char* Name;
+        std::vector<std::uint8_t> Jpeg;
+        int ExifValue;
+        int MaxSide;
+    };
+    const Case cases[] = {
+        {"4:2:0 full size, upright", {subsampled.begin(), subsampled.end()}, 1, 0},
+        {"4:2:0 at 5/8 and resampled, turned right", {subsampled.begin(), subsampled.end()}, 6, 600},
+        {"4:4:4 at 3/4 and resampled, turned left", {full.begin(), full.end()}, 8, 720},
+        {"4:4:4 full size, upside down and mirrored", {full.begin(), full.end()}, 4, 0},
+        {"spoilt data in the lower part", {spoilt.begin(), spoilt.end()}, 6, 600},
+        {"a second scan header in the upper part", twoScans, 1, 0},
+        {"cut short", cut, 6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto photo = WithApp1(c.Jpeg, OrientationExif(c.ExifValue));
+        auto decode = [&](int parts, Bitmap& into) -> std::string {
+            try {
+                into = DecodeUpright(photo, c.MaxSide, parts);
+            } catch (const ImageError& error) {
+                return error.what();
+            }
+            return "";
+        };
+        Bitmap single;
+        const std::string singleFailure = decode(1, single);
+        for (const int parts : {2, 3}) {
+            SCOPED_TRACE(std::to_string(parts) + " parts");
+            Bitmap split;
+            EXPECT_EQ(decode(parts, split), singleFailure);
+            ASSERT_EQ(split.Width, single.Width);
+            ASSERT_EQ(split.Height, single.Height);
+            EXPECT_TRUE(std::equal(split.Pixels.begin(), split.Pixels.end(), single.Pixels.begin()));
+        }
     }
 }
 
