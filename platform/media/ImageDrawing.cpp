@@ -158,16 +158,15 @@ Contributions ComputeContributions(int inSize, int outSize)
 }
 
 #if defined(__x86_64__)
-// BlendRows's blocks at twice the width, on processors that have AVX2; returns how many bytes it did. The
+// BlendRows's blocks at twice the width from byte i, on processors that have AVX2; returns where it stopped. The
 // unpacks and packs work within each 16-byte lane, so the bytes come out in their order.
 __attribute__((target("avx2"))) std::size_t BlendRowsWide(const std::int16_t* weights, int taps,
                                                           const std::uint8_t* const* rows, std::size_t rowBytes,
-                                                          std::uint8_t* __restrict out)
+                                                          std::uint8_t* __restrict out, std::size_t i)
 {
     constexpr std::size_t Block = 32;
     const __m256i zero = _mm256_setzero_si256();
     const __m256i half = _mm256_set1_epi32(WeightOne / 2);
-    std::size_t i = 0;
     for (; i + Block <= rowBytes; i += Block) {
         __m256i sum0 = half, sum1 = half, sum2 = half, sum3 = half;
         for (int k = 0; k < taps; k += 2) {
@@ -190,6 +189,63 @@ __attribute__((target("avx2"))) std::size_t BlendRowsWide(const std::int16_t* we
     return i;
 }
 
+// The same blocks four times as wide, on processors with AVX-512BW: a core that runs 512-bit operations whole
+// does the blend in half the instructions. The weight pairs are broadcast once per row, not once per block.
+__attribute__((target("avx512bw"))) std::size_t BlendRowsWidest(const std::int16_t* weights, int taps,
+                                                                const std::uint8_t* const* rows,
+                                                                std::size_t rowBytes, std::uint8_t* __restrict out)
+{
+    constexpr std::size_t Block = 64;
+    constexpr int MostPairs = 8;
+    const int pairs = (taps + 1) / 2;
+    if (pairs > MostPairs || rowBytes < Block)
+        return 0;
+    __m512i pairWeights[MostPairs];
+    const std::uint8_t* pairRows[MostPairs][2];
+    for (int p = 0; p < pairs; ++p) {
+        const int k = 2 * p;
+        const bool pair = k + 1 < taps;
+        const std::uint16_t w0 = static_cast<std::uint16_t>(weights[k]);
+        const std::uint16_t w1 = pair ? static_cast<std::uint16_t>(weights[k + 1]) : 0;
+        pairWeights[p] = _mm512_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(w0) | (std::uint32_t{w1} << 16)));
+        pairRows[p][0] = rows[k];
+        pairRows[p][1] = rows[pair ? k + 1 : k];
+    }
+    const __m512i zero = _mm512_setzero_si512();
+    const __m512i half = _mm512_set1_epi32(WeightOne / 2);
+    std::size_t i = 0;
+    for (; i + Block <= rowBytes; i += Block) {
+        __m512i sum0 = half, sum1 = half, sum2 = half, sum3 = half;
+        for (int p = 0; p < pairs; ++p) {
+            const __m512i w = pairWeights[p];
+            const __m512i a = _mm512_loadu_si512(pairRows[p][0] + i);
+            const __m512i b = _mm512_loadu_si512(pairRows[p][1] + i);
+            const __m512i low = _mm512_unpacklo_epi8(a, b), high = _mm512_unpackhi_epi8(a, b);
+            sum0 = _mm512_add_epi32(sum0, _mm512_madd_epi16(_mm512_unpacklo_epi8(low, zero), w));
+            sum1 = _mm512_add_epi32(sum1, _mm512_madd_epi16(_mm512_unpackhi_epi8(low, zero), w));
+            sum2 = _mm512_add_epi32(sum2, _mm512_madd_epi16(_mm512_unpacklo_epi8(high, zero), w));
+            sum3 = _mm512_add_epi32(sum3, _mm512_madd_epi16(_mm512_unpackhi_epi8(high, zero), w));
+        }
+        // The masked shifts, as g++ warns of the unmasked one's undefined pass-through.
+        const __mmask16 all = 0xffff;
+        const __m512i low = _mm512_packs_epi32(_mm512_maskz_srai_epi32(all, sum0, WeightBits),
+                                               _mm512_maskz_srai_epi32(all, sum1, WeightBits));
+        const __m512i high = _mm512_packs_epi32(_mm512_maskz_srai_epi32(all, sum2, WeightBits),
+                                                _mm512_maskz_srai_epi32(all, sum3, WeightBits));
+        _mm512_storeu_si512(out + i, _mm512_packus_epi16(low, high));
+    }
+    return i;
+}
+
+bool HasAvx512()
+{
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512bw") != 0;
+    }();
+    return has;
+}
+
 bool HasAvx2()
 {
     static const bool has = [] {
@@ -210,8 +266,10 @@ void BlendRows(const std::int16_t* weights, int taps, const std::uint8_t* const*
 {
     std::size_t i = 0;
 #if defined(__x86_64__)
+    if (HasAvx512())
+        i = BlendRowsWidest(weights, taps, rows, rowBytes, out);
     if (HasAvx2())
-        i = BlendRowsWide(weights, taps, rows, rowBytes, out);
+        i = BlendRowsWide(weights, taps, rows, rowBytes, out, i);
 #endif
 #if defined(__SSE2__)
     constexpr std::size_t Block = 16;
@@ -305,8 +363,36 @@ Bitmap DrawUpright(const Bitmap& stored, ImageOrientation orientation, Bitmap&& 
     Bitmap upright = Bitmap::Reuse(std::move(spare), swap ? stored.Height : stored.Width,
                                    swap ? stored.Width : stored.Height);
 
-    // Tiles keep the turned orientations from striding through memory.
     const UprightMap map = MapUpright(orientation, stored.Width, stored.Height);
+    if (map.StepY == 1 || map.StepY == -1) {
+        // A quarter turn makes each stored column a stretch of an upright row. Written in address order, a
+        // pixel goes as one 4-byte move whose spare byte the next pixel overwrites: a third of the moves of
+        // the 2 + 1 bytes a 3-byte copy takes. Only a stretch's last pixel, and the last stored column (whose
+        // last byte ends the buffer), go as 3 bytes. Bands of rows keep the columns' reads in the cache.
+        const int height = stored.Height;
+        const std::ptrdiff_t step = map.StepY * static_cast<std::ptrdiff_t>(stored.Width) * Bitmap::Channels;
+        std::uint8_t* const pixels = upright.Pixels.data();
+        for (int done = 0; done < height; done += Tile) {
+            const int count = std::min(Tile, height - done);
+            const int firstY = map.StepY > 0 ? done : height - 1 - done;
+            const bool endsStretch = done + count == height;
+            for (int x = 0; x < stored.Width; ++x) {
+                const std::uint8_t* in = stored.At(x, firstY);
+                std::uint8_t* target = pixels + (map.Base + map.StepX * x + map.StepY * firstY) * Bitmap::Channels;
+                const int whole = x + 1 < stored.Width ? count - (endsStretch ? 1 : 0) : 0;
+                int j = 0;
+                for (; j < whole; ++j, in += step, target += Bitmap::Channels) {
+                    std::uint32_t pixel;
+                    std::memcpy(&pixel, in, sizeof pixel);
+                    std::memcpy(target, &pixel, sizeof pixel);
+                }
+                for (; j < count; ++j, in += step, target += Bitmap::Channels)
+                    std::memcpy(target, in, Bitmap::Channels);
+            }
+        }
+        return upright;
+    }
+    // Tiles keep the turned orientations from striding through memory.
     for (int ty = 0; ty < stored.Height; ty += Tile) {
         const int yEnd = std::min(stored.Height, ty + Tile);
         for (int tx = 0; tx < stored.Width; tx += Tile) {

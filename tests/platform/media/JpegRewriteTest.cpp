@@ -343,6 +343,47 @@ TEST(JpegRewriteTest, ResamplingKeepsFlatColoursExactAndEdgesInPlace)
     }
 }
 
+// The blend takes a row in blocks as wide as the processor allows, then narrower ones, then byte by byte. A
+// pass down the rows keeps each column to itself, so a stretch of columns blended inside a wide row must give
+// the bytes the same stretch gives as a row of its own, whichever blocks each byte fell in.
+TEST(ImageDrawingTest, BlendingDownGivesEachColumnTheSameBytesWhereverItFallsInTheRow)
+{
+    const Bitmap wide = Noise(120, 90, 777);
+    const Bitmap scaled = Resample(wide, wide.Width, 61);
+    for (const auto& [from, columns] : {std::pair{0, 1}, std::pair{0, 5}, std::pair{3, 6}, std::pair{0, 11},
+                                        std::pair{7, 22}, std::pair{1, 43}, std::pair{20, 100}, std::pair{0, 120}}) {
+        Bitmap stretch(columns, wide.Height);
+        for (int y = 0; y < wide.Height; ++y)
+            std::memcpy(stretch.Row(y), wide.At(from, y), static_cast<std::size_t>(columns) * Bitmap::Channels);
+        const Bitmap alone = Resample(stretch, columns, scaled.Height);
+        for (int y = 0; y < scaled.Height; ++y)
+            ASSERT_EQ(std::memcmp(alone.Row(y), scaled.At(from, y), static_cast<std::size_t>(columns) * Bitmap::Channels), 0)
+                << columns << " columns from " << from << ", row " << y;
+    }
+}
+
+// Every pixel lands where the orientation's own map puts it, at sizes that end inside the turn's bands and
+// in single rows and columns, where a turn that moves more bytes than a pixel would spill over its edges.
+TEST(ImageDrawingTest, DrawingUprightPutsEveryPixelWhereTheOrientationSays)
+{
+    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{1, 70}, std::pair{70, 1}, std::pair{2, 65},
+                                        std::pair{129, 64}, std::pair{67, 131}}) {
+        const Bitmap stored = Noise(width, height, static_cast<std::uint32_t>(width * 1000 + height));
+        for (int exifValue = 1; exifValue <= 8; ++exifValue) {
+            const ImageOrientation orientation = OrientationFromExif(exifValue);
+            const Bitmap upright = DrawUpright(stored, orientation);
+            Bitmap expected(upright.Width, upright.Height);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const PixelPosition p = UprightPosition(orientation, x, y, width, height);
+                    std::memcpy(expected.At(p.X, p.Y), stored.At(x, y), Bitmap::Channels);
+                }
+            EXPECT_TRUE(std::equal(upright.Pixels.begin(), upright.Pixels.end(), expected.Pixels.begin()))
+                << width << "x" << height << ", EXIF orientation " << exifValue;
+        }
+    }
+}
+
 TEST(ImageDrawingTest, ScalingUprightLandsEveryOrientationUpright)
 {
     for (int exifValue = 1; exifValue <= 8; ++exifValue) {
