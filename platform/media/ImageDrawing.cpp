@@ -27,6 +27,9 @@ constexpr int Tile = 64;
 // a stretch is a cache line and a half, and the lines it shares with the next band's are fetched twice, which
 // cost a third of the pass across.
 constexpr int BandRows = 64;
+// Stored rows a quarter turn reads down together. Each column's walk down them touches a page a row; at 64 rows
+// the turn took about a sixth longer than at 16 (likely the data TLB), and at 8 the short stretches cost more.
+constexpr int TurnRows = 16;
 constexpr int WeightBits = 14;
 constexpr int WeightOne = 1 << WeightBits;
 
@@ -366,14 +369,14 @@ Bitmap DrawUpright(const Bitmap& stored, ImageOrientation orientation, Bitmap&& 
     const UprightMap map = MapUpright(orientation, stored.Width, stored.Height);
     if (map.StepY == 1 || map.StepY == -1) {
         // A quarter turn makes each stored column a stretch of an upright row. Written in address order, a
-        // pixel goes as one 4-byte move whose spare byte the next pixel overwrites: a third of the moves of
+        // pixel goes as one 4-byte move whose spare byte the next pixel overwrites: half the moves of
         // the 2 + 1 bytes a 3-byte copy takes. Only a stretch's last pixel, and the last stored column (whose
-        // last byte ends the buffer), go as 3 bytes. Bands of rows keep the columns' reads in the cache.
+        // last byte ends the buffer), go as 3 bytes.
         const int height = stored.Height;
         const std::ptrdiff_t step = map.StepY * static_cast<std::ptrdiff_t>(stored.Width) * Bitmap::Channels;
         std::uint8_t* const pixels = upright.Pixels.data();
-        for (int done = 0; done < height; done += Tile) {
-            const int count = std::min(Tile, height - done);
+        for (int done = 0; done < height; done += TurnRows) {
+            const int count = std::min(TurnRows, height - done);
             const int firstY = map.StepY > 0 ? done : height - 1 - done;
             const bool endsStretch = done + count == height;
             for (int x = 0; x < stored.Width; ++x) {
