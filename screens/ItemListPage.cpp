@@ -17,6 +17,7 @@
 #include "platform/forms/ScrollView.h"
 #include "platform/tasks/FireAndForget.h"
 
+#include <optional>
 #include <vector>
 
 using namespace Platform::Forms;
@@ -71,8 +72,12 @@ Task<> ItemListPage::LoadItemsAsync() {
         const auto reachable = PrimaryApiClient::IsServerReachableAsync();
         if (!co_await reachable)
             co_return;
-        const auto fetching = ItemService::GetItemsAsync();
-        auto items = co_await fetching;
+        // The fetch's task keeps its own list: it is let go before the rows are made from this copy.
+        std::optional<std::vector<ItemRecord>> items;
+        {
+            const auto fetching = ItemService::GetItemsAsync();
+            items = co_await fetching;
+        }
         if (!items)
             co_return;
         std::vector<std::shared_ptr<ItemRecord>> rows;

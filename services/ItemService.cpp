@@ -19,10 +19,13 @@ std::string WithId(std::string_view prefix, std::int32_t id) {
 
 } // namespace
 
+// Hands out the reading's own task: awaiting it here would copy the whole list once more.
 Task<std::optional<std::vector<ItemRecord>>> ItemService::GetItemsAsync() {
-    const auto reply =
-        ReadIfSuccess<std::vector<ItemRecord>>(PrimaryApiClient::GetClient()->GetAsync(ApiConstants::ItemsPath));
-    co_return co_await reply;
+    try {
+        return ReadIfSuccess<std::vector<ItemRecord>>(PrimaryApiClient::GetClient()->GetAsync(ApiConstants::ItemsPath));
+    } catch (...) {
+        return Task<std::optional<std::vector<ItemRecord>>>::FromException(std::current_exception());
+    }
 }
 
 Task<std::optional<ItemRecord>> ItemService::GetItemAsync(std::int32_t id) {

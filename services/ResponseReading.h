@@ -17,8 +17,7 @@ Platform::Task<std::optional<T>> ReadIfSuccess(Platform::Task<Platform::Http::Ht
     const auto response = co_await request;
     if (!response->IsSuccessStatusCode())
         co_return std::nullopt;
-    const auto reading = response->Content().template ReadAsAsync<std::optional<T>>();
-    co_return co_await reading;
+    co_return response->Content().template ReadJson<std::optional<T>>();
 }
 
 // Flag pattern: false unless the status is a success, then the body read as a JSON boolean.

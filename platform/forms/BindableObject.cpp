@@ -224,8 +224,20 @@ BindableObject::Aside& BindableObject::AsideValues() {
     return *aside_;
 }
 
+// Ends the bindings one after the other, first made first, without a chain of nested destructors.
+BindableObject::Aside::~Aside() {
+    while (firstBinding)
+        firstBinding = std::move(firstBinding->next_);
+}
+
+BindableObject::Aside::Rare& BindableObject::Aside::RareValues() {
+    if (!rare)
+        rare = std::make_unique<Rare>();
+    return *rare;
+}
+
 void BindableObject::HideStyleValue(const BindableProperty& property, Value value) {
-    auto& hidden = AsideValues().hiddenStyleValues;
+    auto& hidden = AsideValues().RareValues().hiddenStyleValues;
     for (auto& [hiddenProperty, hiddenValue] : hidden) {
         if (hiddenProperty == &property) {
             hiddenValue = std::move(value);
@@ -236,9 +248,9 @@ void BindableObject::HideStyleValue(const BindableProperty& property, Value valu
 }
 
 Value BindableObject::TakeHiddenStyleValue(const BindableProperty& property) {
-    if (!aside_)
+    if (!aside_ || !aside_->rare)
         return {};
-    auto& hidden = aside_->hiddenStyleValues;
+    auto& hidden = aside_->rare->hiddenStyleValues;
     for (auto entry = hidden.begin(); entry != hidden.end(); ++entry) {
         if (entry->first == &property) {
             auto value = std::move(entry->second);
@@ -252,9 +264,9 @@ Value BindableObject::TakeHiddenStyleValue(const BindableProperty& property) {
 BindingExpression* BindableObject::BindingOf(const BindableProperty& property) const {
     if (!aside_)
         return nullptr;
-    for (const auto& [boundProperty, binding] : aside_->bindings) {
-        if (boundProperty == &property)
-            return binding.get();
+    for (auto* binding = aside_->firstBinding.get(); binding; binding = binding->next_.get()) {
+        if (&binding->property_ == &property)
+            return binding;
     }
     return nullptr;
 }
@@ -262,13 +274,12 @@ BindingExpression* BindableObject::BindingOf(const BindableProperty& property) c
 void BindableObject::DropBinding(const BindableProperty& property) {
     if (!aside_)
         return;
-    auto& bindings = aside_->bindings;
-    for (auto entry = bindings.begin(); entry != bindings.end(); ++entry) {
-        if (entry->first == &property) {
-            // Moved out first: the expression may still be on the stack above, and the list may change while
-            // it goes.
-            auto ended = std::move(entry->second);
-            bindings.erase(entry);
+    for (auto* link = &aside_->firstBinding; *link; link = &(*link)->next_) {
+        if (&(*link)->property_ == &property) {
+            // Taken out of the list first: the expression may still be on the stack above, and the list may
+            // change while it goes.
+            auto ended = std::move(*link);
+            *link = std::move(ended->next_);
             return;
         }
     }
@@ -311,7 +322,10 @@ void BindableObject::SetBinding(const BindableProperty& property, Binding bindin
     auto expression = std::make_unique<BindingExpression>(*this, property, std::move(binding));
     auto* made = expression.get();
     DropBinding(property);
-    AsideValues().bindings.emplace_back(&property, std::move(expression));
+    auto* link = &AsideValues().firstBinding;
+    while (*link)
+        link = &(*link)->next_;
+    *link = std::move(expression);
     made->Apply();
 }
 
@@ -328,9 +342,9 @@ void BindableObject::ApplyBindings() {
     // Collect the properties first and look each binding up again: applying one calls change handlers, which
     // may add bindings or end them, and an ended binding is gone.
     std::vector<const BindableProperty*> bound;
-    for (auto& [property, binding] : aside_->bindings) {
+    for (auto* binding = aside_->firstBinding.get(); binding; binding = binding->next_.get()) {
         if (!binding->GetBinding().Source)
-            bound.push_back(property);
+            bound.push_back(&binding->property_);
     }
     for (auto* property : bound) {
         if (auto* binding = BindingOf(*property); binding && !binding->GetBinding().Source)
@@ -345,7 +359,7 @@ const BindableProperty* BindableObject::FindProperty(std::string_view name) cons
 IEvent* BindableObject::FindEvent(std::string_view name) { return MemberRegistry::FindEvent(*this, name); }
 
 void BindableObject::DefineMember(std::string name, std::function<Value()> getter) {
-    auto& members = AsideValues().members;
+    auto& members = AsideValues().RareValues().members;
     for (auto& member : members) {
         if (member.first == name) {
             member.second = std::move(getter);
@@ -356,8 +370,8 @@ void BindableObject::DefineMember(std::string name, std::function<Value()> gette
 }
 
 std::optional<Value> BindableObject::ReadMember(std::string_view name) const {
-    if (aside_) {
-        for (const auto& [memberName, getter] : aside_->members) {
+    if (aside_ && aside_->rare) {
+        for (const auto& [memberName, getter] : aside_->rare->members) {
             if (memberName == name)
                 return getter();
         }

@@ -160,12 +160,21 @@ private:
         std::uint32_t size_ = 0;
         std::uint32_t capacity_ = 0;
     };
-    // What few objects use, made at its first use: style values hidden under a local value, bindings, plain
-    // members.
+    // What few objects use, made at its first use: bindings, and more rarely style values hidden under a
+    // local value and plain members. A bound label of a list row needs only the first of the bindings.
     struct Aside {
-        std::vector<std::pair<const BindableProperty*, Value>> hiddenStyleValues;
-        std::vector<std::pair<const BindableProperty*, std::unique_ptr<BindingExpression>>> bindings;
-        std::vector<std::pair<std::string, std::function<Value()>>> members;
+        struct Rare {
+            std::vector<std::pair<const BindableProperty*, Value>> hiddenStyleValues;
+            std::vector<std::pair<std::string, std::function<Value()>>> members;
+        };
+        Aside() = default;
+        Aside(const Aside&) = delete;
+        Aside& operator=(const Aside&) = delete;
+        ~Aside();
+        Rare& RareValues();
+
+        std::unique_ptr<BindingExpression> firstBinding; // the rest follow through each one's next_
+        std::unique_ptr<Rare> rare;
     };
 
     Slot* FindSlot(const BindableProperty& property);

@@ -77,7 +77,8 @@ BindingExpression::BindingExpression(BindableObject& target, const BindablePrope
     : target_(target),
       property_(property),
       binding_(std::move(binding)),
-      mode_(binding_.Mode == BindingMode::Default ? property.DefaultBindingMode() : binding_.Mode),
+      mode_(static_cast<std::uint8_t>(binding_.Mode == BindingMode::Default ? property.DefaultBindingMode()
+                                                                              : binding_.Mode)),
       segmentCount_(SegmentCount(binding_.Path)) {}
 
 std::string_view BindingExpression::Segment(std::size_t index) const {
@@ -98,7 +99,7 @@ BindingExpression::Resolved BindingExpression::Resolve(bool subscribe) {
         const auto name = Segment(i);
         auto* object = resolved.value.AsObject();
         if (object) {
-            if (subscribe && mode_ != BindingMode::OneTime) {
+            if (subscribe && Mode() != BindingMode::OneTime) {
                 // The segment by its index: a handler of two words needs no allocation of its own, and a list
                 // row subscribes several.
                 subscriptions_.emplace_back(object->PropertyChanged.Subscribe(
@@ -131,7 +132,7 @@ BindingExpression::Resolved BindingExpression::Resolve(bool subscribe) {
 
 void BindingExpression::Apply() {
     auto resolved = Resolve(true);
-    if (mode_ == BindingMode::OneWayToSource) {
+    if (Mode() == BindingMode::OneWayToSource) {
         OnTargetChanged();
         return;
     }
@@ -178,7 +179,7 @@ void BindingExpression::UpdateTarget(const Resolved& resolved) {
 }
 
 void BindingExpression::OnTargetChanged() {
-    if (mode_ != BindingMode::TwoWay && mode_ != BindingMode::OneWayToSource)
+    if (Mode() != BindingMode::TwoWay && Mode() != BindingMode::OneWayToSource)
         return;
     if (updatingTarget_ || updatingSource_ || segmentCount_ == 0)
         return;

@@ -5,6 +5,7 @@
 #include "platform/forms/Forward.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,7 @@ public:
     BindingExpression& operator=(const BindingExpression&) = delete;
 
     const Binding& GetBinding() const { return binding_; }
-    BindingMode Mode() const { return mode_; }
+    BindingMode Mode() const { return static_cast<BindingMode>(mode_); }
 
     // Reads the source again and updates the target (for the modes that do).
     void Apply();
@@ -31,6 +32,10 @@ public:
     bool IsUpdatingTarget() const { return updatingTarget_; }
 
 private:
+    // The bindings of one object are a list through their expressions: most bound objects have one
+    // binding, which then costs no list of its own.
+    friend class BindableObject;
+
     struct Resolved {
         bool found = true;
         Value value;
@@ -46,13 +51,14 @@ private:
     BindableObject& target_;
     const BindableProperty& property_;
     Binding binding_;
-    BindingMode mode_;
+    std::uint8_t mode_; // a BindingMode, in a byte so that the flags and the count share one word with it
+    bool updatingTarget_ = false;
+    bool updatingSource_ = false;
     // The path's segments are read from binding_.Path when needed, not kept as a list: a list row holds
     // several bindings of a path or two each, where a list would cost an allocation for each.
     std::uint32_t segmentCount_;
     std::vector<ScopedSubscription> subscriptions_;
-    bool updatingTarget_ = false;
-    bool updatingSource_ = false;
+    std::unique_ptr<BindingExpression> next_; // the object's next binding, in the order they were made
 };
 
 } // namespace Platform::Forms

@@ -41,7 +41,7 @@ Task<std::vector<std::uint8_t>> HttpContent::ReadAsByteArrayAsync() const {
     return Task<std::vector<std::uint8_t>>::FromResult(std::move(bytes));
 }
 
-std::string HttpContent::JsonText() const {
+std::string_view HttpContent::JsonText(HttpBody& body, std::string& joined) const {
     const auto type = headers_.ContentType();
     const std::string mediaType = type ? type->MediaType() : "";
     const bool isJson = mediaType == "application/json" || mediaType == "text/json" ||
@@ -50,9 +50,11 @@ std::string HttpContent::JsonText() const {
         throw UnsupportedMediaTypeException("cannot read JSON from content of media type '" +
                                             (type ? mediaType : std::string("(none)")) + "'");
     }
-    HttpBody body;
     WriteTo(body);
-    return body.ToString();
+    if (body.Segments.size() <= 1)
+        return body.Segments.empty() ? std::string_view() : body.Segments.front();
+    joined = body.ToString();
+    return joined;
 }
 
 bool HttpContent::IsJsonNull(std::string_view text) {

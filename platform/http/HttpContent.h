@@ -72,16 +72,13 @@ public:
         }
     }
 
-protected:
-    HttpContentHeaders headers_;
-
-private:
-    std::string JsonText() const; // the body, after the content-type check
-    static bool IsJsonNull(std::string_view text); // the JSON null, with any white space around it
-
+    // The same read at once, throwing what the task would fail with: awaiting a task hands out a copy of
+    // its value, which a long list of records is worth sparing.
     template <class T>
     T ReadJson() const {
-        const std::string text = JsonText();
+        HttpBody body;
+        std::string joined;
+        const std::string_view text = JsonText(body, joined);
         if constexpr (std::is_same_v<T, bool>)
             return Json::ReadBool(text);
         else if constexpr (Detail::IsVector<T>::value)
@@ -96,6 +93,15 @@ private:
             return Json::Read<T>(text);
         }
     }
+
+protected:
+    HttpContentHeaders headers_;
+
+private:
+    // The body after the content-type check: a view of the content's own bytes when they are in one piece
+    // (a received body always is), else of the pieces joined in `joined`. `body` keeps the pieces alive.
+    std::string_view JsonText(HttpBody& body, std::string& joined) const;
+    static bool IsJsonNull(std::string_view text); // the JSON null, with any white space around it
 };
 
 // Bytes sent as they are; no content type until one is set.

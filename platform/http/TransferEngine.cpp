@@ -96,12 +96,26 @@ struct Transfer {
             return CURL_WRITEFUNC_ERROR;
         }
         try {
+            if (self->responseBody.capacity() == 0)
+                self->ReserveAnnouncedBody(limit);
             self->responseBody.insert(self->responseBody.end(), data, data + bytes);
         } catch (...) {
             self->callbackError = std::current_exception();
             return CURL_WRITEFUNC_ERROR;
         }
         return bytes;
+    }
+
+    // A body grown by doubling passes through buffers of half, a quarter... of its size, which stay with this
+    // thread's allocator once freed; a body whose length is announced is given its room at once. The server's
+    // word is trusted no further than the limit: an announced length above it has already failed the
+    // transfer, and without a limit nothing is reserved ahead.
+    void ReserveAnnouncedBody(std::uint64_t limit) {
+        curl_off_t announced = -1;
+        if (limit == 0 || curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK ||
+            announced <= 0)
+            return;
+        responseBody.reserve(static_cast<std::size_t>(std::min(static_cast<std::uint64_t>(announced), limit)));
     }
 
     static std::size_t Header(char* data, std::size_t size, std::size_t count, void* user) noexcept {

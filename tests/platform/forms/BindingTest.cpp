@@ -328,6 +328,43 @@ TEST(BindingTest, ABindingEndedWhileTheContextRebindsIsNotAppliedAgain) {
     EXPECT_EQ(label->GetBinding(Label::FontFamilyProperty()), nullptr);
 }
 
+TEST(BindingTest, AnObjectsBindingsApplyInTheOrderMadeAndEndOneByOne) {
+    auto first = HolderOf({"Ada", 1});
+    auto second = HolderOf({"Grace", 2});
+    auto stack = std::make_shared<StackLayout>();
+    auto label = std::make_shared<Label>();
+    label->SetBinding(Label::TextProperty(), Binding("Person.Name"));
+    label->SetBinding(Label::FontFamilyProperty(), Binding("Person.Name"));
+    label->SetBinding(VisualElement::HeightRequestProperty(), Binding("Person.Age"));
+    stack->Children().Add(label);
+    std::vector<std::string> changed;
+    auto record = label->PropertyChanged.Subscribe([&](BindableObject&, const PropertyChangedEventArgs& args) {
+        if (args.PropertyName != "BindingContext")
+            changed.emplace_back(args.PropertyName);
+    });
+    stack->SetBindingContext(first);
+    EXPECT_EQ(changed, (std::vector<std::string>{"Text", "FontFamily", "HeightRequest"}));
+
+    // The middle one ended, the first replaced: the replacement comes last.
+    label->RemoveBinding(Label::FontFamilyProperty());
+    label->SetBinding(Label::TextProperty(), Binding("Person.Age"));
+    EXPECT_EQ(label->GetBinding(Label::FontFamilyProperty()), nullptr);
+    ASSERT_NE(label->GetBinding(Label::TextProperty()), nullptr);
+    EXPECT_EQ(label->GetBinding(Label::TextProperty())->Path, "Person.Age");
+    ASSERT_NE(label->GetBinding(VisualElement::HeightRequestProperty()), nullptr);
+    changed.clear();
+    stack->SetBindingContext(second);
+    EXPECT_EQ(changed, (std::vector<std::string>{"HeightRequest", "Text"}));
+    EXPECT_EQ(label->Text(), "2");
+    EXPECT_EQ(label->FontFamily(), "Ada") << "an ended binding follows nothing";
+
+    // Ending the last leaves the others listening.
+    label->RemoveBinding(VisualElement::HeightRequestProperty());
+    second->SetValue(PersonHolder::PersonProperty(), std::make_shared<Person>(Person{"Hopper", 3}));
+    EXPECT_EQ(label->Text(), "3");
+    EXPECT_EQ(label->GetBinding(VisualElement::HeightRequestProperty()), nullptr);
+}
+
 class ItemHolder : public ContentView {
 public:
     static const BindableProperty& ItemProperty() {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -119,6 +120,50 @@ TEST(ResponseLimitTest, BodiesPastTheLimitFailTheRequestAndTheClientGoesOn) {
 
     size = 10;
     EXPECT_EQ(client.GetAsync(server.Origin() + "/small").Result()->StatusCode(), 200);
+}
+
+// The room a body is given comes from the length the server announces; what arrives must still be the body
+// whole, whether it is shorter than the room given (empty) or longer (decoded past its coded length).
+TEST(ResponseLimitTest, BodiesUnderTheLimitArriveWholeWhateverLengthWasAnnounced) {
+    std::mutex mutex; // the server answers on a thread of its own
+    std::string body;
+    HttpServer server({}, [&](const SandboxRequest&) {
+        SandboxResponse response;
+        response.ContentType = "application/octet-stream";
+        const std::lock_guard lock(mutex);
+        response.Body = body;
+        return response;
+    });
+    auto decoding = std::make_shared<HttpClientHandler>();
+    decoding->AutomaticDecompression = DecompressionMethods::GZip | DecompressionMethods::Deflate;
+    HttpClient gzip(decoding);
+    HttpClient plain;
+    for (HttpClient* client : {&gzip, &plain})
+        client->SetMaxResponseContentBufferSize(Limit);
+
+    std::string pattern(static_cast<std::size_t>(Limit) - 1, '\0');
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+    const struct {
+        const char* name;
+        std::string body;
+        HttpClient* client;
+    } cases[] = {
+        {"empty", "", &plain},
+        {"one byte", "x", &plain},
+        {"just under the limit", pattern, &plain},
+        {"coded far shorter than it decodes", std::string(static_cast<std::size_t>(Limit) / 2, '\0'), &gzip},
+        {"coded, mixed", pattern.substr(0, 300000), &gzip},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        {
+            const std::lock_guard lock(mutex);
+            body = each.body;
+        }
+        const auto bytes = each.client->GetAsync(server.Origin() + "/body").Result()->Content().ReadAsByteArrayAsync().Result();
+        EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == each.body) << bytes.size() << " bytes";
+    }
 }
 
 TEST(ResponseLimitTest, AnAnnouncedHugeBodyFailsBeforeItIsRead) {
