@@ -50,6 +50,8 @@ namespace {
 template <class Definition>
 void MakeDefinitions(ObservableCollection<std::shared_ptr<Definition>>& definitions,
                      Grid::TrackLengths& pending, const BindableProperty& property) {
+    if (!pending)
+        return;
     // Taken first: adding a definition raises events whose handlers may ask the grid for its definitions again.
     auto lengths = std::move(pending);
     for (const auto& length : *lengths) {
@@ -58,6 +60,20 @@ void MakeDefinitions(ObservableCollection<std::shared_ptr<Definition>>& definiti
             definition->SetValue(property, length);
         definitions.Add(std::move(definition));
     }
+}
+
+// A grid without tracks keeps the shared list as it is; one that has some makes them and the new ones, as a
+// shared list stands for a whole grid's tracks.
+template <class Definition>
+void AppendTracks(ObservableCollection<std::shared_ptr<Definition>>& definitions, Grid::TrackLengths& pending,
+                  Grid::TrackLengths lengths, const BindableProperty& property) {
+    if (!lengths || lengths->empty())
+        return;
+    const bool hasTracks = pending || definitions.Count() != 0;
+    MakeDefinitions(definitions, pending, property);
+    pending = std::move(lengths);
+    if (hasTracks)
+        MakeDefinitions(definitions, pending, property);
 }
 
 template <class Definition>
@@ -78,14 +94,10 @@ std::vector<GridLength> LengthsOf(const ObservableCollection<std::shared_ptr<Def
 
 } // namespace
 
-void Grid::MakeRows() const {
-    if (pendingRows_)
-        MakeDefinitions(rowDefinitions_, pendingRows_, RowDefinition::HeightProperty());
-}
+void Grid::MakeRows() const { MakeDefinitions(rowDefinitions_, pendingRows_, RowDefinition::HeightProperty()); }
 
 void Grid::MakeColumns() const {
-    if (pendingColumns_)
-        MakeDefinitions(columnDefinitions_, pendingColumns_, ColumnDefinition::WidthProperty());
+    MakeDefinitions(columnDefinitions_, pendingColumns_, ColumnDefinition::WidthProperty());
 }
 
 ObservableCollection<std::shared_ptr<RowDefinition>>& Grid::RowDefinitions() {
@@ -109,27 +121,11 @@ const ObservableCollection<std::shared_ptr<ColumnDefinition>>& Grid::ColumnDefin
 }
 
 void Grid::AddRows(TrackLengths heights) {
-    if (!heights || heights->empty())
-        return;
-    if (!pendingRows_ && rowDefinitions_.Count() == 0) {
-        pendingRows_ = std::move(heights);
-        return;
-    }
-    MakeRows();
-    pendingRows_ = std::move(heights);
-    MakeRows();
+    AppendTracks(rowDefinitions_, pendingRows_, std::move(heights), RowDefinition::HeightProperty());
 }
 
 void Grid::AddColumns(TrackLengths widths) {
-    if (!widths || widths->empty())
-        return;
-    if (!pendingColumns_ && columnDefinitions_.Count() == 0) {
-        pendingColumns_ = std::move(widths);
-        return;
-    }
-    MakeColumns();
-    pendingColumns_ = std::move(widths);
-    MakeColumns();
+    AppendTracks(columnDefinitions_, pendingColumns_, std::move(widths), ColumnDefinition::WidthProperty());
 }
 
 std::vector<GridLength> Grid::RowHeights() const {

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace BindingTestRecords {
@@ -291,13 +293,22 @@ std::shared_ptr<PersonHolder> HolderOf(Person person) {
     return holder;
 }
 
+// A label bound to paths of a person, in a stack whose context is to be one holder and then the other.
+struct BoundLabelInAStack {
+    explicit BoundLabelInAStack(std::initializer_list<std::pair<const BindableProperty*, const char*>> bindings) {
+        for (const auto& [property, path] : bindings)
+            label->SetBinding(*property, Binding(path));
+        stack->Children().Add(label);
+    }
+    std::shared_ptr<PersonHolder> first = HolderOf({"Ada", 1});
+    std::shared_ptr<PersonHolder> second = HolderOf({"Grace", 2});
+    std::shared_ptr<StackLayout> stack = std::make_shared<StackLayout>();
+    std::shared_ptr<Label> label = std::make_shared<Label>();
+};
+
 TEST(BindingTest, ChangingTheBindingContextRebinds) {
-    auto first = HolderOf({"Ada", 1});
-    auto second = HolderOf({"Grace", 2});
-    auto stack = std::make_shared<StackLayout>();
-    auto label = std::make_shared<Label>();
-    label->SetBinding(Label::TextProperty(), Binding("Person.Name"));
-    stack->Children().Add(label);
+    BoundLabelInAStack fixture({{&Label::TextProperty(), "Person.Name"}});
+    auto& [first, second, stack, label] = fixture;
     stack->SetBindingContext(first);
     EXPECT_EQ(label->Text(), "Ada");
     stack->SetBindingContext(second);
@@ -309,13 +320,9 @@ TEST(BindingTest, ChangingTheBindingContextRebinds) {
 TEST(BindingTest, ABindingEndedWhileTheContextRebindsIsNotAppliedAgain) {
     // The label's handler sets the font locally when the text changes, which ends the font's binding while the
     // new context is being applied to each of the label's bindings in turn.
-    auto first = HolderOf({"Ada", 1});
-    auto second = HolderOf({"Grace", 2});
-    auto stack = std::make_shared<StackLayout>();
-    auto label = std::make_shared<Label>();
-    label->SetBinding(Label::TextProperty(), Binding("Person.Name"));
-    label->SetBinding(Label::FontFamilyProperty(), Binding("Person.Name"));
-    stack->Children().Add(label);
+    BoundLabelInAStack fixture({{&Label::TextProperty(), "Person.Name"},
+                                {&Label::FontFamilyProperty(), "Person.Name"}});
+    auto& [first, second, stack, label] = fixture;
     stack->SetBindingContext(first);
     ASSERT_EQ(label->FontFamily(), "Ada");
     auto fixFont = label->PropertyChanged.Subscribe([](BindableObject& sender, const PropertyChangedEventArgs& args) {
@@ -329,14 +336,10 @@ TEST(BindingTest, ABindingEndedWhileTheContextRebindsIsNotAppliedAgain) {
 }
 
 TEST(BindingTest, AnObjectsBindingsApplyInTheOrderMadeAndEndOneByOne) {
-    auto first = HolderOf({"Ada", 1});
-    auto second = HolderOf({"Grace", 2});
-    auto stack = std::make_shared<StackLayout>();
-    auto label = std::make_shared<Label>();
-    label->SetBinding(Label::TextProperty(), Binding("Person.Name"));
-    label->SetBinding(Label::FontFamilyProperty(), Binding("Person.Name"));
-    label->SetBinding(VisualElement::HeightRequestProperty(), Binding("Person.Age"));
-    stack->Children().Add(label);
+    BoundLabelInAStack fixture({{&Label::TextProperty(), "Person.Name"},
+                                {&Label::FontFamilyProperty(), "Person.Name"},
+                                {&VisualElement::HeightRequestProperty(), "Person.Age"}});
+    auto& [first, second, stack, label] = fixture;
     std::vector<std::string> changed;
     auto record = label->PropertyChanged.Subscribe([&](BindableObject&, const PropertyChangedEventArgs& args) {
         if (args.PropertyName != "BindingContext")
